@@ -1,0 +1,120 @@
+#include "numbertext.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+
+namespace NumberText {
+namespace {
+
+QLocale& localeSlot()
+{
+    static QLocale locale = QLocale::system();
+    return locale;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isSeparator(QChar c) { return c == u',' || c == u'.'; }
+
+// Reads sign, digits and one separator from `pos`; returns the number text in
+// C form ("-12.5") and leaves `pos` after it. Empty when no digit was read.
+QByteArray scanNumber(const QString& text, qsizetype& pos)
+{
+    QByteArray c;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
+        c += char(text[pos++].unicode());
+    bool digits = false;
+    bool separator = false;
+    while (pos < text.size()) {
+        const QChar ch = text[pos];
+        if (isDigit(ch)) {
+            c += char(ch.unicode());
+            digits = true;
+        } else if (isSeparator(ch) && !separator) {
+            c += '.';
+            separator = true;
+        } else {
+            break;
+        }
+        ++pos;
+    }
+    return digits ? c : QByteArray();
+}
+
+std::optional<double> toFinite(const QByteArray& c)
+{
+    const double value = std::strtod(c.constData(), nullptr);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void setUserLocale(const QLocale& locale) { localeSlot() = locale; }
+QLocale userLocale() { return localeSlot(); }
+
+std::optional<double> parse(const QString& text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    const QByteArray c = scanNumber(text, pos);
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    if (c.isEmpty() || pos != text.size())
+        return std::nullopt;
+    return toFinite(c);
+}
+
+bool isNumber(const QString& text) { return parse(text).has_value(); }
+
+double leadingNumber(const QString& text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    const QByteArray c = scanNumber(text, pos);
+    if (c.isEmpty())
+        return 0;
+    return toFinite(c).value_or(0);
+}
+
+QString format(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    const double magnitude = std::fabs(value);
+    QString c;
+    if (magnitude >= 1e15 || magnitude < 1e-5) {
+        c = QString::number(value, 'g', 15);
+    } else {
+        const int integerDigits = int(std::floor(std::log10(magnitude))) + 1;
+        c = QString::number(value, 'f', std::max(0, 15 - integerDigits));
+        if (c.contains(u'.')) {
+            while (c.endsWith(u'0'))
+                c.chop(1);
+            if (c.endsWith(u'.'))
+                c.chop(1);
+        }
+    }
+    if (c == u"-0")
+        return QStringLiteral("0");
+    return c.replace(u'.', userLocale().decimalPoint());
+}
+
+double roundTo4(double value)
+{
+    // nearbyint follows the current rounding mode, which is to-nearest-even
+    // unless someone changed it; make sure for the duration.
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value * 10000.0) / 10000.0;
+    std::fesetround(mode);
+    return rounded;
+}
+
+} // namespace NumberText

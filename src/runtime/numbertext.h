@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// Numbers live on the pages only as text. Every place that reads a field as a
+// number, writes a computed number or rounds one goes through these functions,
+// so that a mark reads the same in the range check, the feeds and Hesapla.
+namespace NumberText {
+
+// The locale whose decimal separator computed numbers are written with.
+// The program uses the system's; tests pin it.
+void setUserLocale(const QLocale& locale);
+QLocale userLocale();
+
+// The whole text as a number: an optional sign, digits, at most one decimal
+// separator (comma or point), blanks around it. No group separators and no
+// exponent; a value beyond the range of doubles is not a number.
+std::optional<double> parse(const QString& text);
+bool isNumber(const QString& text);
+
+// The number that the longest readable beginning of the text gives, 0 when
+// the text does not begin with one ("12abc" gives 12).
+double leadingNumber(const QString& text);
+
+// Plain number text: at most 15 significant digits, the user's decimal
+// separator, no group separators, no trailing zeros, "-0" written as "0".
+QString format(double value);
+
+// Rounding to four decimals: scaled by 10000 in double precision, rounded to
+// the nearest whole number with exact halves to the even one, scaled back.
+double roundTo4(double value);
+
+} // namespace NumberText

@@ -1,0 +1,235 @@
+#include "page.h"
+
+#include "controls.h"
+#include "leaveguard.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+namespace {
+
+// The page's background: a right-button release here, not over a control or
+// a label, opens the page's pop-up menu.
+class PageSurface : public QWidget {
+public:
+    explicit PageSurface(Page* page) : QWidget(page), m_page(page) { setAutoFillBackground(true); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton && !childAt(event->position().toPoint()))
+            m_page->openPopupMenu(event->globalPosition().toPoint());
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    Page* m_page;
+};
+
+} // namespace
+
+Page::Page(const QString& name, QWidget* parent)
+    : QMainWindow(parent), m_surface(new PageSurface(this)), m_leaveGuard(new LeaveGuard(this))
+{
+    setObjectName(name);
+    setCentralWidget(m_surface);
+}
+
+Page::~Page() = default;
+
+template <class T> T* Page::add(const QString& name, TwipsRect at)
+{
+    auto* control = new T(m_surface);
+    control->setObjectName(name);
+    placeInTwips(control, at);
+    m_controls.insert(name, control);
+    if (control->focusPolicy() != Qt::NoFocus)
+        m_leaveGuard->watch(control);
+    return control;
+}
+
+TextBox* Page::addTextBox(const QString& name, TwipsRect at, int typingLimit)
+{
+    auto* box = add<TextBox>(name, at);
+    box->setTypingLimit(typingLimit);
+    box->setMenuShortcutTest([this](const QKeySequence& keys) { return isMenuShortcut(keys); });
+    return box;
+}
+
+CheckBox* Page::addCheckBox(const QString& name, TwipsRect at, const QString& caption)
+{
+    auto* box = add<CheckBox>(name, at);
+    box->setText(caption);
+    return box;
+}
+
+CommandButton* Page::addButton(const QString& name, TwipsRect at, const QString& caption)
+{
+    auto* button = add<CommandButton>(name, at);
+    button->setText(caption);
+    return button;
+}
+
+Label* Page::addLabel(const QString& name, TwipsRect at, const QString& caption)
+{
+    auto* label = add<Label>(name, at);
+    label->setText(caption);
+    return label;
+}
+
+void Page::placeInTwips(QWidget* control, TwipsRect at)
+{
+    control->setGeometry(twipsToPixels(at.left), twipsToPixels(at.top), twipsToPixels(at.width),
+                         twipsToPixels(at.height));
+}
+
+TwipsRect Page::twipsGeometry(const QWidget* control)
+{
+    const QRect g = control->geometry();
+    return {g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15};
+}
+
+QWidget* Page::control(const QString& name) const { return m_controls.value(name); }
+TextBox* Page::textBox(const QString& name) const { return qobject_cast<TextBox*>(control(name)); }
+CheckBox* Page::checkBox(const QString& name) const { return qobject_cast<CheckBox*>(control(name)); }
+CommandButton* Page::button(const QString& name) const { return qobject_cast<CommandButton*>(control(name)); }
+Label* Page::label(const QString& name) const { return qobject_cast<Label*>(control(name)); }
+
+QString Page::text(const QString& name) const
+{
+    QWidget* c = control(name);
+    if (auto* box = qobject_cast<TextBox*>(c))
+        return box->text();
+    if (auto* l = qobject_cast<QLabel*>(c))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(c))
+        return b->text();
+    qWarning("page %s has no control %s", qPrintable(pageName()), qPrintable(name));
+    return {};
+}
+
+void Page::setText(const QString& name, const QString& text)
+{
+    QWidget* c = control(name);
+    if (auto* box = qobject_cast<TextBox*>(c))
+        box->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(c))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+        b->setText(text);
+    else
+        qWarning("page %s has no control %s", qPrintable(pageName()), qPrintable(name));
+}
+
+void Page::setBackground(QColor colour) { setColours(m_surface, colour, Qt::black); }
+
+void Page::setColours(QWidget* control, QColor background, QColor foreground)
+{
+    QPalette palette = control->palette();
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, background);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, foreground);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+void Page::setTabOrder(const QStringList& names)
+{
+    for (qsizetype i = 1; i < names.size(); ++i)
+        QWidget::setTabOrder(control(names[i - 1]), control(names[i]));
+}
+
+void Page::buildMenus(const MenuTable& table)
+{
+    auto hasChildren = [&table](const QString& name) {
+        return std::any_of(table.begin(), table.end(), [&](const MenuEntry& e) { return e.parent == name; });
+    };
+    for (const MenuEntry& entry : table) {
+        QMenu* parentMenu = entry.parent.isEmpty() ? nullptr : m_menus.value(entry.parent);
+        if (entry.caption == u"-" && parentMenu) {
+            parentMenu->addSeparator();
+            continue;
+        }
+        if (entry.parent.isEmpty() || hasChildren(entry.name)) {
+            auto* menu = new QMenu(entry.caption, this);
+            menu->setObjectName(entry.name);
+            m_menus.insert(entry.name, menu);
+            if (parentMenu)
+                parentMenu->addMenu(menu);
+            else if (entry.visible)
+                menuBar()->addMenu(menu);
+            m_indexes.insert(entry.name, entry.index);
+            continue;
+        }
+        auto* action = new QAction(entry.caption, this);
+        action->setObjectName(entry.name);
+        action->setShortcut(entry.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (entry.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        action->setVisible(entry.visible);
+        if (parentMenu)
+            parentMenu->addAction(action);
+        addAction(action); // shortcuts work while the menu is closed
+        m_actions.insert(entry.name, action);
+        m_indexes.insert(entry.name, entry.index);
+    }
+}
+
+QAction* Page::action(const QString& name) const { return m_actions.value(name); }
+QMenu* Page::menu(const QString& name) const { return m_menus.value(name); }
+
+void Page::onMenu(const QString& name, std::function<void(int)> handler)
+{
+    QAction* item = action(name);
+    Q_ASSERT_X(item, "Page::onMenu", qPrintable(name));
+    const int index = m_indexes.value(name);
+    connect(item, &QAction::triggered, this, [handler = std::move(handler), index] { handler(index); });
+}
+
+bool Page::isMenuShortcut(const QKeySequence& keys) const
+{
+    for (QAction* item : m_actions)
+        if (item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == keys)
+            return true;
+    return false;
+}
+
+void Page::showPage()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void Page::hidePage() { hide(); }
+
+void Page::closeWithoutGuard()
+{
+    m_closingWithoutGuard = true;
+    close();
+}
+
+void Page::openPopupMenu(const QPoint& globalPos)
+{
+    if (QMenu* popup = menu(m_popupMenuName))
+        popup->popup(globalPos);
+}
+
+void Page::closeEvent(QCloseEvent* event)
+{
+    if (m_closingWithoutGuard || !m_closeGuard) {
+        event->accept();
+        return;
+    }
+    if (!m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closedByWindow(this);
+}

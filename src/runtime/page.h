@@ -1,0 +1,100 @@
+#pragma once
+
+#include "menutable.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QMenu>
+#include <functional>
+
+class CheckBox;
+class CommandButton;
+class Label;
+class LeaveGuard;
+class TextBox;
+
+// Geometry on the pages is given in twips, 15 to a pixel.
+constexpr int twipsToPixels(int twips) { return twips / 15; }
+
+struct TwipsRect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// A page: a top-level window with named child controls at absolute
+// positions, a menu bar built from a table, a hidden pop-up menu and a close
+// guard. Pages are built in two steps: the constructor makes the controls,
+// initialise() runs the page's own start (it may read other pages).
+class Page : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Page(const QString& name, QWidget* parent = nullptr);
+    ~Page() override;
+
+    QString pageName() const { return objectName(); }
+
+    // Runs once, right after the page has been registered.
+    virtual void initialise() {}
+
+    TextBox* addTextBox(const QString& name, TwipsRect at, int typingLimit = 0);
+    CheckBox* addCheckBox(const QString& name, TwipsRect at, const QString& caption = {});
+    CommandButton* addButton(const QString& name, TwipsRect at, const QString& caption);
+    Label* addLabel(const QString& name, TwipsRect at, const QString& caption);
+    static void placeInTwips(QWidget* control, TwipsRect at);
+    static TwipsRect twipsGeometry(const QWidget* control);
+
+    TextBox* textBox(const QString& name) const;
+    CheckBox* checkBox(const QString& name) const;
+    CommandButton* button(const QString& name) const;
+    Label* label(const QString& name) const;
+    QWidget* control(const QString& name) const;
+
+    // Convenience for the many places that read or write a field by name.
+    QString text(const QString& name) const;
+    void setText(const QString& name, const QString& text);
+
+    void setBackground(QColor colour);
+    static void setColours(QWidget* control, QColor background, QColor foreground);
+    void setTabOrder(const QStringList& names);
+
+    void buildMenus(const MenuTable& table);
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+    // Connects a menu item's handler; the item index comes along.
+    void onMenu(const QString& name, std::function<void(int)> handler);
+
+    // Shown modeless and maximised, in front; hiding keeps every field.
+    void showPage();
+    void hidePage();
+
+    // The close guard: returns true to let the window close.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+    // When set, closing happens without the guard (the program is ending).
+    void closeWithoutGuard();
+
+    // The pop-up menu opened by a right-button release over the background.
+    void setPopupMenuName(const QString& name) { m_popupMenuName = name; }
+    void openPopupMenu(const QPoint& globalPos);
+
+    QWidget* surface() const { return m_surface; }
+
+signals:
+    // The window was closed by its close box (guard passed).
+    void closedByWindow(Page* page);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    template <class T> T* add(const QString& name, TwipsRect at);
+    bool isMenuShortcut(const QKeySequence& keys) const;
+
+    QWidget* m_surface;
+    LeaveGuard* m_leaveGuard;
+    QHash<QString, QWidget*> m_controls;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QMenu*> m_menus;
+    QHash<QString, int> m_indexes;
+    std::function<bool()> m_closeGuard;
+    QString m_popupMenuName;
+    bool m_closingWithoutGuard = false;
+};

@@ -1,0 +1,53 @@
+#include "program.h"
+
+#include "homepage.h"
+#include "pages/average/termaveragepage.h"
+#include "pages/menu/termmenupage.h"
+#include "pages/subject/subjectpage.h"
+#include "pages/subject/subjecttable.h"
+#include "pages/yearend/yearendpage.h"
+#include "runtime/controls.h"
+#include "workbook/gradeworkbook.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+Program::Program()
+{
+    registerHomePage(m_shell);
+    registerTermMenuPages(m_shell);
+    registerSubjectPages(m_shell);
+    registerTermAveragePages(m_shell);
+    registerYearEndPage(m_shell);
+    installGradeWorkbook(m_shell);
+
+    QObject::connect(&m_registry, &PageRegistry::pageDiscarded, &m_shell, [this](const QString&) {
+        if (Page* home = m_shell.home())
+            home->showPage();
+    });
+    QObject::connect(&m_registry, &PageRegistry::homePageClosed, &m_shell, [this] { m_shell.endProgram(); });
+}
+
+Program::~Program()
+{
+    if (!m_shell.ended())
+        m_registry.closeAll();
+}
+
+void Program::start()
+{
+    // Qt's own buttons and file dialog in Turkish; without the file the
+    // program still runs, in Qt's English.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+
+    Page* home = m_shell.home();
+    for (const QString& name : subjectPageNames())
+        if (Page* page = m_registry.existing(name))
+            if (CommandButton* forward = page->button(QStringLiteral("Command2")))
+                forward->resize(startupForwardButtonWidth, forward->height());
+    home->showPage();
+}

@@ -1,0 +1,124 @@
+#include "runtime/numbertext.h"
+
+#include <QTest>
+#include <cmath>
+
+class TestNumberText : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "85" << true << 85.0;
+        QTest::newRow("comma") << "85,5" << true << 85.5;
+        QTest::newRow("point") << "85.5" << true << 85.5;
+        QTest::newRow("blanks around") << "  70 " << true << 70.0;
+        QTest::newRow("plus") << "+7" << true << 7.0;
+        QTest::newRow("minus") << "-5" << true << -5.0;
+        QTest::newRow("leading separator") << ",5" << true << 0.5;
+        QTest::newRow("trailing separator") << "5," << true << 5.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("blank") << "   " << false << 0.0;
+        QTest::newRow("sign only") << "-" << false << 0.0;
+        QTest::newRow("separator only") << "," << false << 0.0;
+        QTest::newRow("two separators") << "1,5,3" << false << 0.0;
+        QTest::newRow("group separator") << "1.000,5" << false << 0.0;
+        QTest::newRow("exponent") << "1e308" << false << 0.0;
+        QTest::newRow("letters after") << "12abc" << false << 0.0;
+        QTest::newRow("blank inside") << "1 2" << false << 0.0;
+        QTest::newRow("sign after blank") << "- 5" << false << 0.0;
+        QTest::newRow("beyond double") << QString(400, u'9') << false << 0.0;
+        QTest::newRow("hex") << "0x10" << false << 0.0;
+    }
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(double, value);
+        const auto parsed = NumberText::parse(text);
+        QCOMPARE(parsed.has_value(), isNumber);
+        QCOMPARE(NumberText::isNumber(text), isNumber);
+        if (isNumber)
+            QCOMPARE(*parsed, value);
+    }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "85" << 85.0;
+        QTest::newRow("letters after") << "12abc" << 12.0;
+        QTest::newRow("negative") << "-5" << -5.0;
+        QTest::newRow("comma") << "8,5x" << 8.5;
+        QTest::newRow("blanks before") << "  7" << 7.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("sign only") << "-" << 0.0;
+        QTest::newRow("exponent ignored") << "1e3" << 1.0;
+        QTest::newRow("second separator stops") << "1,5,3" << 1.5;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(NumberText::leadingNumber(text), value);
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 340.0 << "340";
+        QTest::newRow("fraction") << 85.5 << "85,5";
+        QTest::newRow("four decimals") << 591.1111 << "591,1111";
+        QTest::newRow("fifteen digits") << 1011.11111111111111 << "1011,11111111111";
+        QTest::newRow("third") << 1.0 / 3.0 << "0,333333333333333";
+        QTest::newRow("negative") << -20.0 << "-20";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("negative zero from a sum") << (0.1 + 0.2 - 0.3) * -0.0 << "0";
+        QTest::newRow("no trailing zeros") << 2.5000 << "2,5";
+        QTest::newRow("no group separator") << 1234567.0 << "1234567";
+        QTest::newRow("float noise cut") << 0.1 + 0.2 << "0,3";
+        QTest::newRow("rounds up a digit") << 9.9999999999999999 << "10";
+    }
+    void format()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(NumberText::format(value), text);
+    }
+
+    void formatFollowsLocale()
+    {
+        NumberText::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(NumberText::format(85.5), QStringLiteral("85.5"));
+        NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+        QCOMPARE(NumberText::format(85.5), QStringLiteral("85,5"));
+    }
+
+    void roundTo4_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("rounded");
+        QTest::newRow("half to even down") << 56.66665 << "56,6666";
+        QTest::newRow("half to even up") << 76.83335 << "76,8334";
+        QTest::newRow("exact half down") << 80.03125 << "80,0312";
+        QTest::newRow("exact half up") << 71.09375 << "71,0938";
+        QTest::newRow("plain") << 591.11111111 << "591,1111";
+        QTest::newRow("whole") << 700.0 << "700";
+        QTest::newRow("negative") << -2.00005 << "-2";
+    }
+    void roundTo4()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, rounded);
+        QCOMPARE(NumberText::format(NumberText::roundTo4(value)), rounded);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"

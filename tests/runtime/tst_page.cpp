@@ -1,0 +1,265 @@
+#include "runtime/controls.h"
+#include "runtime/page.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A page with a validating box, a plain box, a button, a check box and a label.
+struct ProbePage {
+    Page page{QStringLiteral("Probe")};
+    TextBox* checked = page.addTextBox("Text1", {120, 120, 1200, 300}, 7);
+    TextBox* other = page.addTextBox("Text2", {120, 600, 1200, 300}, 7);
+    CommandButton* button = page.addButton("Command1", {120, 1200, 1200, 400}, "Hesapla");
+    CheckBox* tick = page.addCheckBox("Check1", {120, 1800, 1200, 300}, "Sınav");
+    Label* label = page.addLabel("Label1", {3000, 120, 1200, 300}, "Ad");
+    int clicks = 0;
+    int checks = 0;
+
+    ProbePage()
+    {
+        // The check rejects anything but a whole number from 0 to 100.
+        checked->setLeaveCheck([this] {
+            ++checks;
+            bool ok = false;
+            const int v = checked->text().toInt(&ok);
+            if (checked->text().isEmpty() || (ok && v >= 0 && v <= 100))
+                return true;
+            dialogs().warning("0-100 Arasında Bir Sayı Giriniz.");
+            checked->setText(QString());
+            return false;
+        });
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        page.setTabOrder({"Text1", "Text2", "Command1", "Check1"});
+        page.resize(640, 480);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        checked->setFocus();
+    }
+};
+
+} // namespace
+
+class TestPage : public QObject {
+    Q_OBJECT
+private slots:
+    void changeRunsOnEveryWrite()
+    {
+        Page page("P");
+        TextBox* box = page.addTextBox("Text1", {0, 0, 1500, 300});
+        QSignalSpy changes(box, &TextBox::changed);
+        box->setText("85");
+        box->setText("85");  // the same text again still runs Change
+        box->setText("");
+        QCOMPARE(changes.count(), 3);
+    }
+
+    void typedChangeRunsOnce()
+    {
+        ProbePage p;
+        QSignalSpy changes(p.checked, &TextBox::changed);
+        QTest::keyClicks(p.checked, "85");
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(p.checked->text(), QStringLiteral("85"));
+    }
+
+    void typingLimitBoundsTypingOnly()
+    {
+        ProbePage p;
+        QTest::keyClicks(p.checked, "123456789");
+        QCOMPARE(p.checked->text(), QStringLiteral("1234567"));
+        p.checked->setText("340,4936");  // the program's write is kept whole
+        QCOMPARE(p.checked->text(), QStringLiteral("340,4936"));
+        QTest::keyClick(p.checked, Qt::Key_Backspace);  // and can be shortened
+        QCOMPARE(p.checked->text(), QStringLiteral("340,493"));
+        QTest::keyClick(p.checked, Qt::Key_5);
+        QCOMPARE(p.checked->text(), QStringLiteral("340,493"));
+    }
+
+    void checkBoxClickRunsOnRealChangesOnly()
+    {
+        Page page("P");
+        CheckBox* tick = page.addCheckBox("Check1", {0, 0, 1500, 300});
+        QSignalSpy clicks(tick, &CheckBox::valueChanged);
+        tick->setValue(1);
+        tick->setValue(1);
+        tick->setValue(0);
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(tick->value(), 0);
+    }
+
+    void rejectedFieldSwallowsWhatWouldLeaveIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button press") << "button";
+        QTest::newRow("check box press") << "check";
+        QTest::newRow("another box") << "box";
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("Shift+Tab") << "backtab";
+    }
+    void rejectedFieldSwallowsWhatWouldLeaveIt()
+    {
+        QFETCH(QString, how);
+        ScriptedDialogs dialogs;
+        ProbePage p;
+        QTest::keyClicks(p.checked, "150");
+        if (how == u"button")
+            QTest::mouseClick(p.button, Qt::LeftButton);
+        else if (how == u"check")
+            QTest::mouseClick(p.tick, Qt::LeftButton);
+        else if (how == u"box")
+            QTest::mouseClick(p.other, Qt::LeftButton);
+        else if (how == u"tab")
+            QTest::keyClick(p.checked, Qt::Key_Tab);
+        else
+            QTest::keyClick(p.checked, Qt::Key_Backtab);
+        QCOMPARE(dialogs.texts(), QStringList{"0-100 Arasında Bir Sayı Giriniz."});
+        QCOMPARE(dialogs.boxes.first().title, QStringLiteral("Uyarı!"));
+        QCOMPARE(dialogs.boxes.first().icon, Dialogs::Icon::Information);
+        QCOMPARE(p.checked->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), p.checked);
+        QCOMPARE(p.clicks, 0);
+        QCOMPARE(p.tick->value(), 0);
+        QCOMPARE(p.checks, 1);  // the warning box did not run the check again
+    }
+
+    void acceptedFieldLetsThePressAct()
+    {
+        ScriptedDialogs dialogs;
+        ProbePage p;
+        QTest::keyClicks(p.checked, "85");
+        QTest::mouseClick(p.button, Qt::LeftButton);
+        QCOMPARE(p.clicks, 1);
+        QVERIFY(dialogs.boxes.isEmpty());
+        QTest::mouseClick(p.tick, Qt::LeftButton);
+        QCOMPARE(p.tick->value(), 1);
+    }
+
+    void acceptedFieldLetsTabMove()
+    {
+        ScriptedDialogs dialogs;
+        ProbePage p;
+        QTest::keyClicks(p.checked, "85");
+        QTest::keyClick(p.checked, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.other);
+        QCOMPARE(p.checks, 1);
+    }
+
+    void menuShortcutWinsOverTheBoxBindings()
+    {
+        ScriptedDialogs dialogs;
+        ProbePage p;
+        p.page.buildMenus({
+            {0, "mnudosya", "&Dosya", {}, {}},
+            {1, "mnukaydet", "Kaydet", QKeySequence("Ctrl+K"), "mnudosya"},
+            {2, "mnuyeni", "Yeni", QKeySequence("Ctrl+Y"), "mnudosya"},
+        });
+        int saved = 0;
+        int fresh = 0;
+        p.page.onMenu("mnukaydet", [&](int) { ++saved; });
+        p.page.onMenu("mnuyeni", [&](int) { ++fresh; });
+        QTest::keyClicks(p.checked, "85");
+        p.checked->setCursorPosition(0);
+        QTest::keyClick(p.checked, Qt::Key_K, Qt::ControlModifier);  // QLineEdit binds Ctrl+K itself
+        QTest::keyClick(p.checked, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(saved, 1);
+        QCOMPARE(fresh, 1);
+        QCOMPARE(p.checked->text(), QStringLiteral("85"));
+    }
+
+    void menusFollowTheirTable()
+    {
+        Page page("P");
+        page.buildMenus({
+            {0, "mnudosya", "Dosya", {}, {}},
+            {1, "mnugit", "Git", {}, "mnudosya"},
+            {2, "mnuanasayfa", "Ana Sayfa", {}, "mnugit", true},
+            {3, "mnuayrac", "-", {}, "mnudosya"},
+            {4, "mnucikis", "Çıkış", {}, "mnudosya"},
+            {5, "mnusagmenu", "Sağ", {}, {}, false, false},
+            {6, "mnusagkes", "Kes", {}, "mnusagmenu"},
+        });
+        QCOMPARE(page.menuBar()->actions().size(), 1);  // the pop-up stays off the bar
+        QMenu* file = page.menu("mnudosya");
+        QCOMPARE(file->actions().size(), 3);
+        QVERIFY(file->actions().at(1)->isSeparator());
+        QCOMPARE(page.menu("mnugit")->title(), QStringLiteral("Git"));
+        QVERIFY(page.action("mnuanasayfa")->isChecked());
+        QCOMPARE(page.action("mnucikis")->text(), QStringLiteral("Çıkış"));
+        QVERIFY(page.action("mnusagkes"));
+        int index = -1;
+        page.onMenu("mnucikis", [&](int i) { index = i; });
+        page.action("mnucikis")->trigger();
+        QCOMPARE(index, 4);
+    }
+
+    void popupOpensOverTheBackgroundOnly()
+    {
+        ProbePage p;
+        p.page.buildMenus({{0, "mnusagmenu", "Sağ", {}, {}, false, false}, {1, "mnusagkes", "Kes", {}, "mnusagmenu"}});
+        p.page.setPopupMenuName("mnusagmenu");
+        QMenu* popup = p.page.menu("mnusagmenu");
+        QTest::mouseClick(p.label, Qt::RightButton);
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(p.page.surface(), Qt::LeftButton, {}, QPoint(400, 300));
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(p.page.surface(), Qt::RightButton, {}, QPoint(400, 300));
+        QVERIFY(popup->isVisible());
+        popup->hide();
+    }
+
+    void closeGuardCanCancel()
+    {
+        Page page("P");
+        bool allow = false;
+        page.setCloseGuard([&] { return allow; });
+        QSignalSpy closed(&page, &Page::closedByWindow);
+        page.show();
+        QVERIFY(!page.close());
+        QVERIFY(page.isVisible());
+        allow = true;
+        QVERIFY(page.close());
+        QCOMPARE(closed.count(), 1);
+        page.show();
+        allow = false;
+        page.closeWithoutGuard();  // the program ending
+        QVERIFY(!page.isVisible());
+    }
+
+    void geometryInTwips()
+    {
+        Page page("P");
+        TextBox* box = page.addTextBox("Text1", {1500, 300, 1215, 285});
+        QCOMPARE(box->geometry(), QRect(100, 20, 81, 19));
+        QCOMPARE(page.textBox("Text1"), box);
+        QCOMPARE(box->objectName(), QStringLiteral("Text1"));
+    }
+
+    void scriptedDialogsRecordAndAnswer()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(Dialogs::Answer::No);
+        QCOMPARE(::dialogs().askToSaveChanges(), Dialogs::Answer::No);
+        QCOMPARE(dialogs.boxes.first().buttons, Dialogs::Buttons::YesNoCancel);
+        QCOMPARE(dialogs.boxes.first().icon, Dialogs::Icon::None);
+        dialogs.chooseFile(std::nullopt);
+        QCOMPARE(::dialogs().saveFileName("Excel Çalışma Kitabı (*.xls)|*.xls", ""), std::optional<QString>());
+        ::dialogs().setClipboardText("85");
+        QCOMPARE(::dialogs().clipboardText(), QStringLiteral("85"));
+        QVERIFY(dialogs.idle());
+    }
+
+    void filterConversion()
+    {
+        QCOMPARE(qtFilterOf("Excel Çalışma Kitabı (*.xls)|*.xls"), QStringLiteral("Excel Çalışma Kitabı (*.xls)"));
+        QCOMPARE(defaultSuffixOf("Excel Çalışma Kitabı (*.xls)|*.xls"), QStringLiteral("xls"));
+    }
+};
+
+QTEST_MAIN(TestPage)
+#include "tst_page.moc"
