@@ -1,5 +1,12 @@
 #include "pageregistry.h"
 
+PageRegistry::~PageRegistry()
+{
+    m_closing = true;
+    for (const QPointer<Page>& page : std::as_const(m_pages))
+        delete page.data();
+}
+
 void PageRegistry::add(const QString& name, Factory factory)
 {
     Q_ASSERT(!m_factories.contains(name));

@@ -17,6 +17,7 @@ class PageRegistry : public QObject {
     Q_OBJECT
 public:
     using Factory = std::function<Page*()>;
+    ~PageRegistry() override;
 
     // Pages are registered in start-up order, the home page first: closing
     // its window ends the program instead of discarding it.

@@ -1,0 +1,409 @@
+#include "pages/subject/subjecttable.h"
+#include "runtime/controls.h"
+#include "runtime/numbertext.h"
+#include "shell/homepage.h"
+#include "shell/program.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// Stands in for the grade workbook: Save As completes or not as told, and a
+// completed one resets every page as the real one does.
+class FakeWorkbook : public WorkbookOperations {
+public:
+    explicit FakeWorkbook(Shell& shell) : m_shell(shell) { shell.setWorkbook(this); }
+    bool completes = true;
+    int saveAsCalls = 0;
+    bool saveAs() override
+    {
+        ++saveAsCalls;
+        if (completes)
+            m_shell.resetEveryPage(m_shell.home());
+        return completes;
+    }
+    void save() override {}
+    void open() override {}
+
+private:
+    Shell& m_shell;
+};
+
+using Answer = Dialogs::Answer;
+
+QStringList visiblePages(PageRegistry& registry)
+{
+    QStringList visible;
+    for (const QString& name : registry.names())
+        if (Page* page = registry.existing(name); page && page->isVisible())
+            visible << name;
+    return visible;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+    void startUpCreatesEveryPageHidden()
+    {
+        Program program;
+        program.start();
+        PageRegistry& registry = program.registry();
+        QCOMPARE(registry.names().first(), QStringLiteral("Form1"));
+        for (const QString& name : registry.names())
+            QVERIFY2(registry.existing(name), qPrintable(name));
+        QCOMPARE(visiblePages(registry), QStringList{"Form1"});
+        Page* home = program.shell().home();
+        QCOMPARE(home->text("Text1"), QString());
+        QCOMPARE(home->text("Text2"), QString());
+        for (const QString& name : subjectPageNames())
+            if (Page* page = registry.existing(name))
+                QCOMPARE(page->button("Command2")->width(), startupForwardButtonWidth);
+    }
+
+    void headerReachesEveryPageInStartUpOrder()
+    {
+        Program program;
+        program.start();
+        QStringList order;
+        for (const QString& name : program.registry().names()) {
+            Page* page = program.registry().existing(name);
+            for (QWidget* w : page->findChildren<TextBox*>())
+                if (name != u"Form1")
+                    connect(static_cast<TextBox*>(w), &TextBox::changed, page, [&order, name, w] {
+                        if (static_cast<TextBox*>(w)->text() == u"Ali Veli")
+                            order << name;
+                    });
+        }
+        program.shell().home()->setText("Text1", "Ali Veli");
+        QStringList expected;
+        for (const QString& name : program.registry().names())
+            if (name != u"Form1" && name != u"form28")
+                expected << name;
+        QCOMPARE(order, expected);
+        if (Page* yearEnd = program.registry().existing("form28"))
+            QCOMPARE(yearEnd->text("Label12"), QStringLiteral("Ali Veli"));
+    }
+
+    void closedPageComesBackFresh()
+    {
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        if (!program.registry().isRegistered("Form2"))
+            QSKIP("the term menu pages are not there yet");
+        Page* menu = program.shell().page("Form2");
+        menu->showPage();
+        QVERIFY(menu->close());  // nothing entered: no question
+        QVERIFY(dialogs.boxes.isEmpty());
+        QVERIFY(!program.registry().existing("Form2"));
+        QVERIFY(program.shell().home()->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Page* again = program.shell().page("Form2");
+        QVERIFY(again && again != menu);
+        QVERIFY(!again->isVisible());
+    }
+
+    void anythingEntered_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("entered");
+        QTest::newRow("nothing") << "" << "" << "" << false;
+        QTest::newRow("name") << "Form1" << "Text1" << "Ali" << true;
+        QTest::newRow("name of a blank") << "Form1" << "Text1" << " " << true;
+        QTest::newRow("class") << "Form1" << "Text2" << "8A" << true;
+        QTest::newRow("term mark") << "Form15" << "Text25" << "80" << true;
+        QTest::newRow("ticked entry") << "form3" << "Check5" << "1" << true;
+        QTest::newRow("mark result other than the term mark") << "form3" << "Text21" << "80" << false;
+        QTest::newRow("term OSP") << "form27" << "Text8" << "450" << true;
+        QTest::newRow("typed score") << "form26" << "Text3" << "90" << true;
+        QTest::newRow("typed term AOP") << "form27" << "Text7" << "80" << true;
+        QTest::newRow("placement score") << "form28" << "Text7" << "400" << true;
+        QTest::newRow("typed year-end mark") << "form28" << "Text1" << "85" << true;
+        QTest::newRow("year-end OSP alone") << "form28" << "Text6" << "400" << false;
+    }
+    void anythingEntered()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, entered);
+        Program program;
+        program.start();
+        QVERIFY(!program.shell().anythingEntered());
+        if (page.isEmpty())
+            return;
+        Page* target = program.shell().page(page);
+        if (!target)
+            QSKIP("that page is not there yet");
+        if (CheckBox* box = target->checkBox(field))
+            box->setValue(1);
+        else
+            target->setText(field, text);
+        QCOMPARE(program.shell().anythingEntered(), entered);
+    }
+
+    void resetEmptiesEveryPageAndForgetsTheFile()
+    {
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        shell.home()->setText("Text1", "Ali Veli");
+        shell.home()->setText("Text2", "8A");
+        shell.setCurrentFile("/tmp/ali.xls");
+        Page* turkish = shell.page("form3");
+        if (turkish) {
+            turkish->checkBox("Check1")->setValue(1);
+            turkish->setText("Text1", "85");
+            turkish->setText("Text25", "85");
+        }
+        Page* yearEnd = shell.page("form28");
+        if (yearEnd) {
+            yearEnd->setText("Text1", "90");
+            yearEnd->showPage();
+        }
+        Page* shown = turkish ? turkish : shell.home();
+        shell.resetEveryPage(shown);
+        QVERIFY(!shell.anythingEntered());
+        QCOMPARE(shell.currentFile(), QString());
+        QVERIFY(shown->isVisible());
+        if (turkish) {
+            QCOMPARE(turkish->checkBox("Check1")->value(), 0);
+            QCOMPARE(turkish->text("Text1"), QString());
+            QCOMPARE(turkish->text("Text17"), QString());
+        }
+        if (yearEnd) {
+            QVERIFY(!yearEnd->isVisible());
+            QCOMPARE(yearEnd->text("Text1"), QString());
+        }
+    }
+
+    void closeGuard_data()
+    {
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<int>("answer");  // -1: no question
+        QTest::addColumn<bool>("saveCompletes");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("saveAsCalls");
+        QTest::newRow("nothing entered") << false << -1 << true << true << 0;
+        QTest::newRow("cancel") << true << int(Answer::Cancel) << true << false << 0;
+        QTest::newRow("no") << true << int(Answer::No) << true << true << 0;
+        QTest::newRow("yes, saved") << true << int(Answer::Yes) << true << true << 1;
+        QTest::newRow("yes, save not completed") << true << int(Answer::Yes) << false << false << 1;
+    }
+    void closeGuard()
+    {
+        QFETCH(bool, entered);
+        QFETCH(int, answer);
+        QFETCH(bool, saveCompletes);
+        QFETCH(bool, closes);
+        QFETCH(int, saveAsCalls);
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        FakeWorkbook workbook(program.shell());
+        workbook.completes = saveCompletes;
+        if (entered)
+            program.shell().home()->setText("Text1", "Ali");
+        if (answer >= 0)
+            dialogs.answer(Answer(answer));
+        QCOMPARE(program.shell().closeGuard(program.shell().home()), closes);
+        QCOMPARE(workbook.saveAsCalls, saveAsCalls);
+        QCOMPARE(dialogs.boxes.size(), answer >= 0 ? 1 : 0);
+        QVERIFY(dialogs.idle());
+    }
+
+    void newOperation()
+    {
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        FakeWorkbook workbook(shell);
+        Page* home = shell.home();
+
+        home->setText("Text2", "8A");  // a class without a name asks nothing
+        shell.newOperation(home);
+        QVERIFY(dialogs.boxes.isEmpty());
+        QCOMPARE(home->text("Text2"), QStringLiteral("8A"));
+
+        home->setText("Text1", "Ali");
+        dialogs.answer(Answer::Cancel);
+        shell.newOperation(home);
+        QCOMPARE(home->text("Text1"), QStringLiteral("Ali"));
+
+        dialogs.answer(Answer::No);
+        shell.newOperation(home);
+        QCOMPARE(home->text("Text1"), QString());
+        QCOMPARE(workbook.saveAsCalls, 0);
+
+        home->setText("Text1", "Ali");
+        dialogs.answer(Answer::Yes);
+        shell.newOperation(home);
+        QCOMPARE(workbook.saveAsCalls, 1);
+        QVERIFY(dialogs.idle());
+    }
+
+    void exitRoutine_data()
+    {
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveCompletes");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("reset");
+        const int leave = int(Shell::ExitMode::Leave);
+        const int forOpen = int(Shell::ExitMode::ForOpen);
+        const int saved = int(Shell::ExitOutcome::Saved);
+        const int cancelled = int(Shell::ExitOutcome::Cancelled);
+        const int notSaved = int(Shell::ExitOutcome::NotSaved);
+        QTest::newRow("nothing entered") << false << leave << -1 << true << notSaved << true << false;
+        QTest::newRow("yes, saved") << true << leave << int(Answer::Yes) << true << saved << false << true;
+        QTest::newRow("yes, not saved") << true << leave << int(Answer::Yes) << false << cancelled << false << false;
+        QTest::newRow("no") << true << leave << int(Answer::No) << true << notSaved << true << true;
+        QTest::newRow("cancel") << true << leave << int(Answer::Cancel) << true << cancelled << false << false;
+        QTest::newRow("open: no resets and stays") << true << forOpen << int(Answer::No) << true << notSaved << false
+                                                   << true;
+        QTest::newRow("open: nothing entered") << false << forOpen << -1 << true << notSaved << false << false;
+    }
+    void exitRoutine()
+    {
+        QFETCH(bool, entered);
+        QFETCH(int, mode);
+        QFETCH(int, answer);
+        QFETCH(bool, saveCompletes);
+        QFETCH(int, outcome);
+        QFETCH(bool, ended);
+        QFETCH(bool, reset);
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        FakeWorkbook workbook(shell);
+        workbook.completes = saveCompletes;
+        if (entered)
+            shell.home()->setText("Text2", "8A");
+        if (answer >= 0)
+            dialogs.answer(Answer(answer));
+        QCOMPARE(int(shell.exitRoutine(Shell::ExitMode(mode))), outcome);
+        QCOMPARE(shell.ended(), ended);
+        if (!ended)
+            QCOMPARE(shell.home()->text("Text2"), reset || !entered ? QString() : QStringLiteral("8A"));
+        QVERIFY(dialogs.idle());
+    }
+
+    void editMenuRespectsReadOnlyBoxes()
+    {
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        Page* home = shell.home();
+        home->showPage();
+        QApplication::setActiveWindow(home);
+        QVERIFY(QTest::qWaitForWindowActive(home));
+        TextBox* name = home->textBox("Text1");
+        name->setText("Ali Veli");
+        name->setFocus();
+        name->setSelection(4, 4);
+        shell.cut(home);
+        QCOMPARE(dialogs.clipboard, QStringLiteral("Veli"));
+        QCOMPARE(name->text(), QStringLiteral("Ali "));
+        name->setCursorPosition(4);
+        shell.paste(home);
+        QCOMPARE(name->text(), QStringLiteral("Ali Veli"));
+        name->setSelection(0, 0);
+        shell.copy(home);  // an empty selection is copied too
+        QCOMPARE(dialogs.clipboard, QString());
+
+        name->setReadOnly(true);
+        name->setSelection(0, 3);
+        shell.cut(home);
+        QCOMPARE(dialogs.clipboard, QStringLiteral("Ali"));
+        QCOMPARE(name->text(), QStringLiteral("Ali Veli"));
+        dialogs.clipboard = "X";
+        shell.paste(home);
+        QCOMPARE(name->text(), QStringLiteral("Ali Veli"));
+        name->setReadOnly(false);
+
+        home->button("Command1")->setFocus();  // a button holds no text
+        dialogs.clipboard = "X";
+        shell.copy(home);
+        shell.cut(home);
+        QCOMPARE(dialogs.clipboard, QStringLiteral("X"));
+
+        shell.selectAll(home);
+        QCOMPARE(name->selectedText(), QStringLiteral("Ali Veli"));
+    }
+
+    void popupOnTheHomePage()
+    {
+        Program program;
+        program.start();
+        Page* home = program.shell().home();
+        QApplication::setActiveWindow(home);
+        QVERIFY(QTest::qWaitForWindowActive(home));
+        QTest::mouseClick(home->surface(), Qt::RightButton, {}, QPoint(5, 5));
+        QMenu* popup = home->menu("mnusagmenu");
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->actions().size(), 4);
+        QVERIFY(home->action("mnusagkopyala"));
+        popup->hide();
+    }
+
+    void homeMenuBar()
+    {
+        Program program;
+        program.start();
+        Page* home = program.shell().home();
+        QVERIFY(home->action("mnuiiturkce")->isChecked());
+        QCOMPARE(home->action("mnuyapistir")->shortcut(), QKeySequence("Ctrl+T"));
+        QCOMPARE(home->action("mnutumunusec")->shortcut(), QKeySequence("Ctrl+M"));
+        QVERIFY(home->action("mnuiiteknolojitasarim"));
+        QVERIFY(home->action("mnufenteknoloji"));
+    }
+
+    void helpBoxes()
+    {
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        dialogs.answer(Answer::Cancel);
+        program.shell().home()->action("mnuyazilimhakkinda")->trigger();
+        program.shell().home()->action("mnuiletisim")->trigger();
+        QCOMPARE(dialogs.boxes.size(), 2);
+        QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Yazılım Hakkında"));
+        QCOMPARE(dialogs.boxes[0].text,
+                 QStringLiteral("Bu yazılım ücretsiz olarak bütün öğrencilerin kullanımına sunulmuştur."));
+        QCOMPARE(dialogs.boxes[0].buttons, Dialogs::Buttons::OkCancel);
+        QCOMPARE(dialogs.boxes[1].title, QStringLiteral("İletişim"));
+        QVERIFY(dialogs.boxes[1].text.startsWith(QStringLiteral("Yazılım ile ilgili önerileriniz için irtibat yolları:")));
+        QVERIFY(dialogs.boxes[1].text.contains(QStringLiteral("İleti ")));
+        QVERIFY(dialogs.boxes[1].text.contains(QStringLiteral(", Twitter: ")));
+    }
+
+    void readMeViewHidesTheNameBox()
+    {
+        Program program;
+        program.start();
+        auto* home = static_cast<HomePage*>(program.shell().home());
+        home->button("Command4")->click();
+        QVERIFY(home->readMeShown());
+        QVERIFY(!home->textBox("Text1")->isVisible());
+        QVERIFY(home->label("Label3")->isVisible());
+        home->button("Command5")->click();
+        QVERIFY(home->textBox("Text1")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
