@@ -1,14 +1,42 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the test suite with warnings as errors,
-# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# workbook reader's fuzzer over its corpus for a short time, and the benchmark.
+# Sets up, builds and runs every test:
+#  1. the test suite, built with warnings as errors;
+#  2. the installation: program, desktop entry and icon in a scratch prefix;
+#  3. the same test suite under AddressSanitizer and UndefinedBehaviorSanitizer;
+#  4. the workbook reader's fuzzer over its committed corpus, for a short time;
+#  5. the benchmark, once, so that it keeps working (its figures are printed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 jobs=$(nproc)
 
+echo "== tests"
 build="$root/build-test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOTHESAP_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+echo "== installation"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for installed in bin/nothesap share/applications/nothesap.desktop share/icons/hicolor/scalable/apps/nothesap.svg; do
+  [ -e "$prefix/$installed" ] || { echo "not installed: $installed" >&2; exit 1; }
+done
+echo "installed: program, desktop entry, icon"
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+asan="$root/build-asan"
+cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOTHESAP_WERROR=ON -DNOTHESAP_SANITIZE=ON >/dev/null
+cmake --build "$asan" -j"$jobs"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
+LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir "$asan" --output-on-failure -j"$jobs"
+
+echo "== fuzzing the workbook reader"
+"$root/fuzz/run.sh" "$root/build-fuzz" "${NOTHESAP_FUZZ_SECONDS:-60}"
+
+echo "== benchmark"
+"$build/bench/nothesap_bench"
