@@ -4,6 +4,7 @@
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 
 namespace {
@@ -145,7 +146,11 @@ void Shell::newOperation(Page* page)
         saveAs();
         break;
     case Dialogs::Answer::No:
-        resetEveryPage(page);
+        // The page's own Yenile knows which page, if any, it shows after.
+        if (QAction* reset = page ? page->action(QStringLiteral("mnuyenile")) : nullptr)
+            reset->trigger();
+        else
+            resetEveryPage(page);
         break;
     default:
         break;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "runtime/page.h"
+#include "subjecttable.h"
+
+class Shell;
+
+// A subject page: fourteen mark entries, seven result boxes, the pupil
+// header and five buttons. The 22 pages are this one design; what differs
+// between them is their row of the subject table.
+class SubjectPage : public Page {
+    Q_OBJECT
+public:
+    SubjectPage(Shell& shell, const SubjectRow& row);
+
+    // Takes the layout of the master page and the home page's pupil header.
+    void initialise() override;
+
+private:
+    void addControls();
+    void entryClicked(int entry);
+    void checkOnLeaving(int entry);
+    void feedCommonExam();
+    void calculate();
+    void clear();
+
+    Shell& m_shell;
+    const SubjectRow& m_row;
+};
+
+// Registers the 22 subject pages of the subject table, in start-up order.
+void registerSubjectPages(Shell& shell);

@@ -1,0 +1,141 @@
+#include "subjectresults.h"
+
+#include "runtime/numbertext.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using NumberText::format;
+using NumberText::roundTo4;
+
+// The mark groups in entry order.
+struct Group {
+    int first, count;
+    const char16_t* word;  // as the required-entry messages name the group
+};
+constexpr Group examGroup{1, 4, u"Sınav"};
+constexpr Group projectGroup{5, 2, u"Proje"};
+constexpr Group diekGroup{7, 3, u"DİEK"};
+constexpr Group taskGroup{10, 5, u"Per. Gör."};
+constexpr Group groups[] = {examGroup, projectGroup, diekGroup, taskGroup};
+
+// A written result as the next step reads it back, every value absolute.
+double readBack(const QString& text) { return std::fabs(NumberText::parse(text).value_or(0)); }
+
+class Calculation {
+public:
+    explicit Calculation(const SubjectMarks& marks) : m_marks(marks) {}
+
+    // Reads every mark that counts; the first one missing or unreadable stops.
+    std::optional<MarkMissing> readMarks()
+    {
+        for (int n = 1; n <= markEntryCount; ++n) {
+            const MarkEntry& entry = m_marks.entries[n - 1];
+            if (entry.ticked && entry.text.isEmpty())
+                return MarkMissing{n, missingMarkMessage(n)};
+            const bool read = n <= 2 ? !entry.text.isEmpty() : entry.ticked;
+            if (!read)
+                continue;
+            const std::optional<double> value = NumberText::parse(entry.text);
+            if (!value)
+                return MarkMissing{n, missingMarkMessage(n)};
+            m_value[n] = std::fabs(*value);
+        }
+        return std::nullopt;
+    }
+
+    SubjectResults results() const
+    {
+        const QString project = format(groupAverage(projectGroup));
+        const QString diek = format(groupAverage(diekGroup));
+        const QString performance = format(groupAverage(taskGroup));
+        const QString pbyc = format(roundTo4((readBack(diek) + readBack(performance)) / 2));
+        const QString term = format(termMark(readBack(project), readBack(pbyc)));
+        // The AOP share keeps the term mark's sign.
+        const QString aop = format(roundTo4(NumberText::parse(term).value_or(0) * m_marks.weeklyHours / 28));
+        const QString osp = m_marks.commonExamEntry
+                                ? format(m_value[m_marks.commonExamEntry] * m_marks.commonExamWeight)
+                                : QStringLiteral("0");
+        return {project, diek, performance, pbyc, term, aop, osp};
+    }
+
+private:
+    bool ticked(int n) const { return m_marks.entries[n - 1].ticked; }
+
+    // Divided by the place of the group's last ticked entry, the unticked
+    // ones before it counting 0; a first entry alone is taken as it stands.
+    double groupAverage(const Group& g) const
+    {
+        int last = 0;
+        for (int k = 1; k <= g.count; ++k)
+            if (ticked(g.first + k - 1))
+                last = k;
+        if (last <= 1)
+            return m_value[g.first];
+        double sum = 0;
+        for (int k = 0; k < last; ++k)
+            sum += m_value[g.first + k];
+        return roundTo4(sum / last);
+    }
+
+    // Exams 1 and 2 always count, exams 3 and 4 as far as the last ticked
+    // one; the project average counts unless it is 0; PBYÇ always counts.
+    double termMark(double project, double pbyc) const
+    {
+        double sum = m_value[1] + m_value[2];
+        int divisor = 2;
+        const int lastExam = ticked(4) ? 4 : ticked(3) ? 3 : 2;
+        for (int n = 3; n <= lastExam; ++n) {
+            sum += m_value[n];
+            ++divisor;
+        }
+        if (project != 0) {
+            sum += project;
+            ++divisor;
+        }
+        sum += pbyc;
+        ++divisor;
+        return roundTo4(sum / divisor);
+    }
+
+    const SubjectMarks& m_marks;
+    std::array<double, markEntryCount + 1> m_value{};  // entry N at index N; 0 when not read
+};
+
+} // namespace
+
+std::variant<MarkMissing, SubjectResults> computeSubjectResults(const SubjectMarks& marks)
+{
+    Calculation calculation(marks);
+    if (std::optional<MarkMissing> missing = calculation.readMarks())
+        return *missing;
+    return calculation.results();
+}
+
+QString missingMarkMessage(int entry)
+{
+    const Group* group = &groups[0];
+    for (const Group& g : groups)
+        if (entry >= g.first)
+            group = &g;
+    return QStringLiteral("%1. %2 alanına 0-100 arasında bir sayı giriniz!")
+        .arg(entry - group->first + 1)
+        .arg(QString::fromUtf16(group->word));
+}
+
+bool isAcceptableMark(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    const std::optional<double> value = NumberText::parse(text);
+    return value && *value >= 0 && *value <= 100;
+}
+
+QString commonExamScore(const QString& markText, int weight)
+{
+    if (markText.isEmpty())
+        return {};
+    return format(NumberText::leadingNumber(markText) * weight);
+}

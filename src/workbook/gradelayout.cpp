@@ -1,0 +1,160 @@
+#include "gradelayout.h"
+
+#include "pages/subject/subjecttable.h"
+
+#include <algorithm>
+
+namespace {
+
+using Kind = LayoutStep::Kind;
+
+const QString title = QStringLiteral("DARVEK VE VAKO RIREROVAV YAZILIMI");
+
+constexpr double termSheetWidths[] = {23, 8, 8, 8, 8, 7, 7, 12, 7, 7, 7, 10, 13, 13, 13, 13, 13, 15, 7, 11, 7, 12};
+
+// Columns B to V of a subject row: the header of row 3 and the field of the
+// row's subject page.
+struct RowColumn {
+    char16_t letter;
+    const char16_t* header;
+    const char16_t* control;
+};
+constexpr RowColumn rowColumns[] = {
+    {u'B', u"1. SINAV", u"Text1"},        {u'C', u"2. SINAV", u"Text2"},        {u'D', u"3. SINAV", u"Text3"},
+    {u'E', u"4. SINAV", u"Text4"},        {u'F', u"1. PROJE", u"Text5"},        {u'G', u"2. PROJE", u"Text6"},
+    {u'H', u"PROJE ORT.", u"Text21"},     {u'I', u"1. DİEK", u"Text7"},         {u'J', u"2. DİEK", u"Text8"},
+    {u'K', u"3. DİEK", u"Text9"},         {u'L', u"DİEK ORT.", u"text22"},      {u'M', u"1. PER. GÖR.", u"Text10"},
+    {u'N', u"2. PER. GÖR.", u"Text11"},   {u'O', u"3. PER. GÖR.", u"Text12"},   {u'P', u"4. PER. GÖR.", u"Text13"},
+    {u'Q', u"5. PER. GÖR.", u"Text14"},   {u'R', u"PER. GÖR. ORT.", u"Text23"}, {u'S', u"PBYÇ", u"Text24"},
+    {u'T', u"DERS NOTU", u"Text25"},      {u'U', u"AOP", u"Text32"},            {u'V', u"VAKO PUANI", u"Text34"},
+};
+
+// Column A of rows 4 to 14, by subject; the two terms differ in rows 7 and 9.
+struct SubjectName {
+    const char16_t* term1;
+    const char16_t* term2;
+};
+constexpr SubjectName subjectNames[] = {
+    {u"TÜRKÇE", u"TÜRKÇE"},
+    {u"MATEMATİK", u"MATEMATİK"},
+    {u"FEN VE TEKNOLOJİ", u"FEN VE TEKNOLOJİ"},
+    {u"TC İnk. Tar. ve Ata.", u"TC İNKILAP TARİHİ VE ATATÜRKÇÜLÜK"},
+    {u"İNGİLİZCE", u"İNGİLİZCE"},
+    {u"Din Kül. ve Ahl. Bil.", u"DİN KÜLTÜRÜ VE AHLAK BİLGİSİ"},
+    {u"BEDEN EĞİTİMİ", u"BEDEN EĞİTİMİ"},
+    {u"Vatan. ve Dem. Eğt.", u"Vatan. ve Dem. Eğt."},
+    {u"MÜZİK", u"MÜZİK"},
+    {u"GÖRSEL SANATLAR", u"GÖRSEL SANATLAR"},
+    {u"TEKNOLOJİ VE TASARIM", u"TEKNOLOJİ VE TASARIM"},
+};
+constexpr int firstSubjectRow = 4;
+
+class Builder {
+public:
+    explicit Builder(std::vector<LayoutStep>& steps) : m_steps(steps) {}
+    int sheet = 1;
+    void width(const QString& address, double w) { m_steps.push_back({sheet, address, Kind::Width, w, {}, {}, {}}); }
+    void merge(const QString& address) { m_steps.push_back({sheet, address, Kind::Merge, 0, {}, {}, {}}); }
+    void text(const QString& address, const QString& t) { m_steps.push_back({sheet, address, Kind::Text, 0, t, {}, {}}); }
+    void value(const QString& address, const QString& page, const QString& control)
+    {
+        m_steps.push_back({sheet, address, Kind::Value, 0, {}, page, control});
+    }
+
+private:
+    std::vector<LayoutStep>& m_steps;
+};
+
+QString str(const char16_t* text) { return QString::fromUtf16(text); }
+
+void termSheet(Builder& b, Term term)
+{
+    b.sheet = term == Term::I ? 1 : 2;
+    for (int col = 0; col < int(std::size(termSheetWidths)); ++col)
+        b.width(QChar(u'a' + col) + QStringLiteral("1"), termSheetWidths[col]);
+    b.merge(QStringLiteral("c1:h1"));
+    b.text(QStringLiteral("c1:h1"), title);
+    b.merge(QStringLiteral("d2:g2"));
+    b.text(QStringLiteral("d2:g2"), term == Term::I ? QStringLiteral("I. Dönem Notları") : QStringLiteral("II. Dönem Notları"));
+    b.text(QStringLiteral("a1"), QStringLiteral("Öğrencinin Adı"));
+    b.value(QStringLiteral("a2"), homePage, QStringLiteral("Text1"));
+    b.text(QStringLiteral("b1"), QStringLiteral("Sınıfı"));
+    b.value(QStringLiteral("b2"), homePage, QStringLiteral("Text2"));
+    b.text(QStringLiteral("a3"), QStringLiteral("DERSİN ADI"));
+    for (int subject = 0; subject < int(std::size(subjectNames)); ++subject)
+        b.text(QStringLiteral("A%1").arg(firstSubjectRow + subject),
+               str(term == Term::I ? subjectNames[subject].term1 : subjectNames[subject].term2));
+    for (const RowColumn& column : rowColumns)
+        b.text(QChar(column.letter) + QStringLiteral("3"), str(column.header));
+
+    std::vector<const SubjectRow*> rows;
+    for (const SubjectRow& row : subjectRows())
+        if (row.term == term)
+            rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(), [](const SubjectRow* a, const SubjectRow* b) { return a->subject < b->subject; });
+    for (const SubjectRow* row : rows) {
+        for (const RowColumn& column : rowColumns) {
+            // Column I has always been written in upper case, the others in lower case.
+            const QChar letter = column.letter == u'I' ? QChar(u'I') : QChar(column.letter).toLower();
+            b.value(letter + QString::number(firstSubjectRow + row->subject), row->page, str(column.control));
+        }
+    }
+}
+
+void summarySheetSteps(Builder& b)
+{
+    b.sheet = summarySheet;
+    const double widths[] = {25, 7, 11, 18, 20, 9, 20, 18, 26};
+    for (int col = 0; col < int(std::size(widths)); ++col)
+        b.width(QChar(u'A' + col) + QStringLiteral("1"), widths[col]);
+    b.text(QStringLiteral("A1"), QStringLiteral("Öğrencinin Adı"));
+    b.text(QStringLiteral("B1"), QStringLiteral("sınıfı"));
+    b.merge(QStringLiteral("d1:f1"));
+    b.text(QStringLiteral("d1:f1"), title);
+    b.merge(QStringLiteral("d2:f2"));
+    b.text(QStringLiteral("d2:f2"), QStringLiteral("DÖNEM SONU VE YIL SONU NOTLARI"));
+    b.value(QStringLiteral("A2"), homePage, QStringLiteral("Text1"));
+    b.value(QStringLiteral("B2"), homePage, QStringLiteral("Text2"));
+    const char16_t* headers[] = {u"ORTAMALAR VE YIL SONU", u"Türkçe", u"Matematik", u"fen ve teknoloji",
+                                 u"TV İnk. Tar. ve Ata.", u"İngilizce", u"Din Kül. ve Ahl. Bil.", u"Dönem Sonu AOP",
+                                 u"Dönem Sonu VAKO Puanı"};
+    for (int col = 0; col < int(std::size(headers)); ++col)
+        b.text(QChar(u'A' + col) + QStringLiteral("4"), str(headers[col]));
+    const std::pair<int, const char16_t*> labels[] = {
+        {5, u"I. Dönem Sonu Ortamaları"}, {6, u"II. Dönem Sonu Ortamaları"}, {8, u"YIL SONU"},
+        {9, u"6. Sınıf AOP"},             {10, u"7. Sınıf AOP"},             {11, u"8. Sınıf AOP"},
+        {12, u"I. Dönem VAKO Puanı"},     {13, u"II. Dönem VAKO Puanı"},     {14, u"Ortalama VAKO Puanı"},
+        {15, u"YERLEŞTİRME PUANI"}};
+    for (const auto& [row, label] : labels)
+        b.text(QStringLiteral("A%1").arg(row), str(label));
+    // Rows 5 and 6: the six score fields, the term AOP and the term OSP.
+    for (const auto& [row, page] : {std::pair{5, termAveragePage(Term::I)}, std::pair{6, termAveragePage(Term::II)}})
+        for (int n = 1; n <= 8; ++n)
+            b.value(QChar(u'A' + n) + QString::number(row), page, QStringLiteral("Text%1").arg(n));
+    for (int n = 1; n <= 7; ++n)
+        b.value(QStringLiteral("B%1").arg(8 + n), yearEndPage, QStringLiteral("Text%1").arg(n));
+    b.merge(QStringLiteral("b17:I16"));
+    b.text(QStringLiteral("b17:I16"), QStringLiteral("Bu yazılımda yapılan hesaplamalar resmi değer taşımayıp "
+                                                     "bilgilendirme amaclı yapılmaktadır."));
+    b.text(QStringLiteral("I18"), QStringLiteral(NOTHESAP_MAINTAINER));
+    b.text(QStringLiteral("I19"), QStringLiteral("Twitter: %1").arg(QStringLiteral(NOTHESAP_CONTACT_TWITTER)));
+    b.text(QStringLiteral("I20"), QStringLiteral("İleti: %1").arg(QStringLiteral(NOTHESAP_CONTACT_EMAIL)));
+}
+
+std::vector<LayoutStep> buildLayout()
+{
+    std::vector<LayoutStep> steps;
+    Builder b(steps);
+    termSheet(b, Term::I);
+    termSheet(b, Term::II);
+    summarySheetSteps(b);
+    return steps;
+}
+
+} // namespace
+
+const std::vector<LayoutStep>& gradeWorkbookLayout()
+{
+    static const std::vector<LayoutStep> steps = buildLayout();
+    return steps;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The grade workbook, cell by cell: worksheet 1 holds Term I, worksheet 2
+// Term II, worksheet 3 the term averages and the year-end values. Save As
+// writes every step of the layout in order, Save only its value cells, and
+// Open reads the value cells back into the fields they came from.
+
+#include <QString>
+
+#include <vector>
+
+struct LayoutStep {
+    enum class Kind { Width, Merge, Text, Value };
+    int sheet;       // worksheet position, 1 to 3
+    QString address; // as the workbook has always written it ("a1", "I4", "b17:I16")
+    Kind kind;
+    double width = 0; // Width: in characters of the standard font
+    QString text;     // Text: the fixed text
+    QString page;     // Value: the field whose text the cell holds
+    QString control;
+};
+
+// Every step in the order in which Save As takes it.
+const std::vector<LayoutStep>& gradeWorkbookLayout();
+
+inline const QString homePage = QStringLiteral("Form1");
+inline const QString term2MenuPage = QStringLiteral("Form14");
+inline const QString yearEndPage = QStringLiteral("form28");
+inline constexpr int summarySheet = 3;

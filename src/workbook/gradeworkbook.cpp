@@ -1,0 +1,281 @@
+#include "gradeworkbook.h"
+
+#include "gradelayout.h"
+#include "pages/subject/subjecttable.h"
+#include "runtime/controls.h"
+#include "runtime/dialogs.h"
+#include "spreadsheet.h"
+
+#include <map>
+#include <tuple>
+
+namespace {
+
+const QString fileFilter = QStringLiteral("Excel Çalışma Kitabı (*.xls)|*.xls");
+const QString missingName =
+    QStringLiteral("'Öğrenci Adı' boş bırakılamaz. Lütfen 'Öğrenci Adı'nı girerek tekrar ddeneyiniz.");
+
+constexpr int markEntries = 14;
+QString markBox(int n) { return QStringLiteral("Text%1").arg(n); }
+QString markCheck(int n) { return QStringLiteral("Check%1").arg(n); }
+bool isMarkBox(const QString& control)
+{
+    for (int n = 1; n <= markEntries; ++n)
+        if (control == markBox(n))
+            return true;
+    return false;
+}
+
+// The subject pages' pupil header boxes, and those of the term average pages.
+const QString subjectNameBox = QStringLiteral("Text17");
+const QString subjectClassBox = QStringLiteral("Text15");
+const QString averageNameBox = QStringLiteral("Text11");
+const QString averageClassBox = QStringLiteral("Text9");
+const QString nameBox = QStringLiteral("Text1");
+const QString classBox = QStringLiteral("Text2");
+
+void warn(const QString& what, const QString& reason)
+{
+    dialogs().warning(reason.isEmpty() ? what + u'.' : QStringLiteral("%1: %2.").arg(what, reason));
+}
+void warnNotSaved(const QString& reason) { warn(QStringLiteral("Çalışma kitabı kaydedilemedi"), reason); }
+void warnNotOpened(const QString& reason) { warn(QStringLiteral("Çalışma kitabı açılamadı"), reason); }
+
+QString fieldText(Shell& shell, const QString& pageName, const QString& control)
+{
+    Page* page = shell.page(pageName);
+    return page && page->control(control) ? page->text(control) : QString();
+}
+
+void writeField(Page* page, const QString& control, const QString& text)
+{
+    if (page && page->control(control))
+        page->setText(control, text);
+}
+
+void setTick(Page* page, int entry, int value)
+{
+    if (CheckBox* box = page->checkBox(markCheck(entry)))
+        box->setValue(value);
+}
+
+// Writes the layout's steps into the workbook: every step, or the value
+// cells only. Stops at the first step that fails.
+bool writeWorkbook(Shell& shell, spreadsheet::Workbook& book, bool withLayout)
+{
+    spreadsheet::Worksheet* sheet = nullptr;
+    int sheetPosition = 0;
+    for (const LayoutStep& step : gradeWorkbookLayout()) {
+        if (!withLayout && step.kind != LayoutStep::Kind::Value)
+            continue;
+        if (step.sheet != sheetPosition) {
+            sheet = book.worksheet(step.sheet);
+            if (!sheet)
+                return false;
+            sheetPosition = step.sheet;
+        }
+        std::optional<spreadsheet::Range> range = sheet->range(step.address);
+        if (!range)
+            return false;
+        bool done = false;
+        switch (step.kind) {
+        case LayoutStep::Kind::Width:
+            done = range->setColumnWidth(step.width);
+            break;
+        case LayoutStep::Kind::Merge:
+            done = range->merge();
+            break;
+        case LayoutStep::Kind::Text:
+            done = range->setValue(step.text);
+            break;
+        case LayoutStep::Kind::Value:
+            done = range->setValue(fieldText(shell, step.page, step.control));
+            break;
+        }
+        if (!done)
+            return false;
+    }
+    return true;
+}
+
+// The value cells of a workbook, read before any page changes: the text of
+// each, by its worksheet and the field it was written from.
+class StoredValues {
+public:
+    bool read(spreadsheet::Workbook& book)
+    {
+        for (const LayoutStep& step : gradeWorkbookLayout()) {
+            if (step.kind != LayoutStep::Kind::Value)
+                continue;
+            spreadsheet::Worksheet* sheet = book.worksheet(step.sheet);
+            if (!sheet)
+                return false;
+            std::optional<spreadsheet::Range> range = sheet->range(step.address);
+            std::optional<QString> text = range ? range->value() : std::nullopt;
+            if (!text)
+                return false;
+            m_texts[{step.sheet, step.page, step.control}] = *text;
+        }
+        return true;
+    }
+
+    QString text(int sheet, const QString& page, const QString& control) const
+    {
+        const auto found = m_texts.find({sheet, page, control});
+        return found == m_texts.end() ? QString() : found->second;
+    }
+    QString name(int sheet) const { return text(sheet, homePage, nameBox); }
+    QString className(int sheet) const { return text(sheet, homePage, classBox); }
+
+private:
+    std::map<std::tuple<int, QString, QString>, QString> m_texts;
+};
+
+// A subject page gets back its row: every entry ticked, the header, the mark
+// boxes, the result boxes, then the entries whose cell was empty unticked.
+void restoreSubjectPage(Shell& shell, const StoredValues& stored, int sheet, const QString& pageName)
+{
+    Page* page = shell.page(pageName);
+    if (!page)
+        return;
+    auto cell = [&](const QString& control) { return stored.text(sheet, pageName, control); };
+    for (int n = 1; n <= markEntries; ++n)
+        setTick(page, n, 1);
+    writeField(page, subjectClassBox, stored.className(sheet));
+    writeField(page, subjectNameBox, stored.name(sheet));
+    for (int n = 1; n <= markEntries; ++n)
+        writeField(page, markBox(n), cell(markBox(n)));
+    for (const LayoutStep& step : gradeWorkbookLayout())
+        if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page == pageName &&
+            !isMarkBox(step.control))
+            writeField(page, step.control, cell(step.control));
+    bool given[markEntries + 1] = {};
+    for (int n = 1; n <= markEntries; ++n)
+        given[n] = !cell(markBox(n)).isEmpty();
+    for (int n = 1; n <= markEntries; ++n) {
+        if (given[n])
+            continue;
+        setTick(page, n, 0);
+        // Unticking an entry may untick others with it (exam 1 takes exam 2
+        // along); an entry whose cell held a text gets it back.
+        for (int m = 1; m <= markEntries; ++m) {
+            CheckBox* box = page->checkBox(markCheck(m));
+            if (given[m] && box && box->value() == 0) {
+                box->setValue(1);
+                writeField(page, markBox(m), cell(markBox(m)));
+            }
+        }
+    }
+}
+
+} // namespace
+
+GradeWorkbook::GradeWorkbook(Shell& shell) : QObject(&shell), m_shell(shell) {}
+
+bool GradeWorkbook::saveAs()
+{
+    const std::optional<QString> file = dialogs().saveFileName(fileFilter, m_shell.currentFile());
+    if (!file || file->isEmpty())
+        return false;
+    spreadsheet::Application application;
+    application.setVisible(false);
+    spreadsheet::Workbook* book = application.addWorkbook();
+    spreadsheet::Workbook* active = nullptr;
+    if (!writeWorkbook(m_shell, *book, true) || !(active = application.activeWorkbook()) || !active->saveAs(*file)) {
+        warnNotSaved(application.failure());
+        return false;
+    }
+    application.quit();
+    m_shell.resetEveryPage(m_shell.home());
+    m_shell.setCurrentFile(QString());
+    return true;
+}
+
+void GradeWorkbook::save()
+{
+    Page* home = m_shell.home();
+    if (home->text(nameBox).isEmpty()) {
+        dialogs().warning(missingName);
+        home->showPage();
+        // In the read-me view the name box is hidden and keeps no focus.
+        if (TextBox* box = home->textBox(nameBox); box && !box->isHidden())
+            box->setFocus();
+        return;
+    }
+    const QString file = m_shell.currentFile();
+    if (file.isEmpty()) {
+        saveAs();
+        return;
+    }
+    spreadsheet::Application application;
+    spreadsheet::Workbook* book = application.openWorkbook(file);
+    application.setVisible(false);
+    if (!book || !writeWorkbook(m_shell, *book, false) || !book->save()) {
+        warnNotSaved(application.failure());
+        return;
+    }
+    if (Page* yearEnd = m_shell.page(yearEndPage))
+        yearEnd->hidePage();
+    home->showPage();
+    application.quit();
+    m_shell.resetEveryPage(home);
+    m_shell.setCurrentFile(QString());
+}
+
+void GradeWorkbook::open()
+{
+    if (m_shell.exitRoutine(Shell::ExitMode::ForOpen) == Shell::ExitOutcome::Cancelled)
+        return;
+    const std::optional<QString> file = dialogs().openFileName(fileFilter, m_shell.currentFile());
+    if (!file || file->isEmpty())
+        return;
+    spreadsheet::Application application;
+    spreadsheet::Workbook* book = application.openWorkbook(*file);
+    application.setVisible(false);
+    StoredValues stored;
+    if (!book || !stored.read(*book)) {
+        warnNotOpened(application.failure());
+        return;
+    }
+    book->close();
+    application.quit();
+    m_shell.setCurrentFile(*file);
+
+    // Term I: the home page's header, which every page takes over, then the
+    // subject pages in page order.
+    Page* home = m_shell.home();
+    writeField(home, nameBox, stored.name(1));
+    writeField(home, classBox, stored.className(1));
+    for (Term term : {Term::I, Term::II}) {
+        const int sheet = term == Term::I ? 1 : 2;
+        if (term == Term::II) {
+            Page* menu = m_shell.page(termMenuPage(Term::II));
+            writeField(menu, nameBox, stored.name(sheet));
+            writeField(menu, classBox, stored.className(sheet));
+        }
+        QStringList pages;
+        for (const LayoutStep& step : gradeWorkbookLayout())
+            if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page != homePage &&
+                !pages.contains(step.page))
+                pages << step.page;
+        for (const QString& page : pages)
+            restoreSubjectPage(m_shell, stored, sheet, page);
+    }
+
+    // The summary: the term average pages, then the year-end page, whose
+    // stored texts win over what the average pages' handlers wrote there.
+    for (Term term : {Term::I, Term::II}) {
+        Page* average = m_shell.page(termAveragePage(term));
+        writeField(average, averageClassBox, stored.className(summarySheet));
+        writeField(average, averageNameBox, stored.name(summarySheet));
+    }
+    for (const LayoutStep& step : gradeWorkbookLayout())
+        if (step.kind == LayoutStep::Kind::Value && step.sheet == summarySheet && step.page != homePage)
+            writeField(m_shell.page(step.page), step.control, stored.text(summarySheet, step.page, step.control));
+
+    if (Page* yearEnd = m_shell.page(yearEndPage))
+        yearEnd->hidePage();
+    home->showPage();
+}
+
+void installGradeWorkbook(Shell& shell) { shell.setWorkbook(new GradeWorkbook(shell)); }

@@ -1,0 +1,88 @@
+#pragma once
+
+// Excel 97-2003 workbook files (.xls): BIFF8 records in an OLE2 compound file.
+// This is the file format only; the spreadsheet object model is built on it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace xls {
+
+// What one cell holds. Number and Boolean cells leave `text` empty; an Error
+// cell holds the spreadsheet's error literal ("#DIV/0!", "#N/A", ...) in
+// `text` and its BIFF error code in `number`.
+struct Cell {
+  enum class Kind { Text, Number, Boolean, Error, Blank };
+  Kind kind = Kind::Blank;
+  QString text;
+  double number = 0;
+  bool boolean = false;
+
+  bool operator==(const Cell&) const = default;
+};
+
+// 0-based, inclusive.
+struct CellRange {
+  int firstRow = 0;
+  int lastRow = 0;
+  int firstCol = 0;
+  int lastCol = 0;
+
+  bool operator==(const CellRange&) const = default;
+};
+
+struct Sheet {
+  QString name;
+  std::map<std::pair<int, int>, Cell> cells;  // (row, col), 0-based
+  std::map<int, double> columnWidths;          // col -> width in characters of the standard font
+  std::vector<CellRange> merges;
+};
+
+struct Book {
+  std::vector<Sheet> sheets;
+};
+
+enum class Error {
+  None,
+  CannotOpen,      // the file could not be opened or read
+  NotAWorkbook,    // not a compound file, or one without a workbook stream
+  Damaged,         // a workbook whose records are broken or truncated
+  TooLarge,        // larger than maxFileSize
+  CannotWrite,     // the file could not be written
+  Unsupported,     // an Excel workbook of a version before 97, or an encrypted one
+  InvalidContent,  // the book does not fit the format (cell beyond 65536 x 256, text over 32767 characters, bad sheet name, ...)
+};
+
+// The format's own limits.
+inline constexpr int maxRows = 65536;
+inline constexpr int maxColumns = 256;
+inline constexpr int maxTextLength = 32767;
+inline constexpr int maxSheetNameLength = 31;
+inline constexpr double maxColumnWidth = 255;
+// Files above this size are refused without being read.
+inline constexpr qint64 maxFileSize = qint64(32) * 1024 * 1024;
+
+// A short Turkish phrase for a message box.
+QString describe(Error error);
+
+// Reading: a failure returns nothing and sets *error (when given); success sets
+// it to Error::None. Only worksheets are returned, in the workbook's order.
+// Blank cells (formatting only) are not returned.
+std::optional<Book> readBook(const QByteArray& bytes, Error* error);
+std::optional<Book> readBookFile(const QString& path, Error* error);
+
+// Writing: an empty array when the book does not fit the format
+// (Error::InvalidContent). Sheet names must be 1 to 31 characters, without
+// : \ / ? * [ ], not begin or end with an apostrophe, and unique regardless
+// of case; there must be at least one sheet. A merge of one cell is left out.
+QByteArray writeBook(const Book& book, Error* error = nullptr);
+// Atomic: the target is replaced only when the whole file has been written; a
+// failure leaves an existing file untouched.
+bool writeBookFile(const Book& book, const QString& path, Error* error);
+
+}  // namespace xls

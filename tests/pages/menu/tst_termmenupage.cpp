@@ -1,0 +1,478 @@
+#include "runtime/controls.h"
+#include "runtime/numbertext.h"
+#include "shell/program.h"
+#include "shell/sharedmenu.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+using Answer = Dialogs::Answer;
+
+// Records every page that is shown or hidden, in order.
+class PageLog : public QObject {
+public:
+    PageLog() { qApp->installEventFilter(this); }
+    ~PageLog() override { qApp->removeEventFilter(this); }
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* page = qobject_cast<Page*>(watched);
+        if (page && page->isWindow()) {
+            if (event->type() == QEvent::Show)
+                steps << "show " + page->pageName();
+            else if (event->type() == QEvent::Hide)
+                steps << "hide " + page->pageName();
+        }
+        return false;
+    }
+};
+
+QStringList visiblePages(PageRegistry& registry)
+{
+    QStringList visible;
+    for (const QString& name : registry.names())
+        if (Page* page = registry.existing(name); page && page->isVisible())
+            visible << name;
+    return visible;
+}
+
+QStringList registeredOnly(PageRegistry& registry, const QStringList& names)
+{
+    QStringList known;
+    for (const QString& name : names)
+        if (registry.isRegistered(name))
+            known << name;
+    return known;
+}
+
+QStringList prefixed(const QString& prefix, const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names)
+        out << prefix + name;
+    return out;
+}
+
+void hideEveryPage(PageRegistry& registry)
+{
+    for (const QString& name : registry.names())
+        if (Page* page = registry.existing(name))
+            page->hidePage();
+}
+
+bool showActive(Page* page)
+{
+    page->showPage();
+    QApplication::setActiveWindow(page);
+    return QTest::qWaitForWindowActive(page);
+}
+
+QStringList pages(const char* spaced) { return QString::fromUtf8(spaced).split(' ', Qt::SkipEmptyParts); }
+
+} // namespace
+
+class TestTermMenuPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+    void pagesAfterStartUp()
+    {
+        Program program;
+        program.start();
+        const struct {
+            const char* page;
+            const char16_t* caption;
+            const char16_t* heading;
+            const char16_t* otherTerm;
+        } expected[] = {{"Form2", u"I. Dönem", u"I. DÖNEM", u"II. Dönem"},
+                        {"Form14", u"II. Dönem", u"II. DÖNEM", u"I. Dönem"}};
+        for (const auto& e : expected) {
+            Page* menu = program.registry().existing(e.page);
+            QVERIFY(menu && !menu->isVisible());
+            QCOMPARE(menu->windowTitle(), QString::fromUtf16(e.caption));
+            QCOMPARE(menu->text("Label1"), QString::fromUtf16(e.heading));
+            QCOMPARE(menu->text("Label3"), QStringLiteral("SINIFI:"));
+            QCOMPARE(menu->text("Command13"), QStringLiteral("Ana Sayfa"));
+            QCOMPARE(menu->text("Command14"), QString::fromUtf16(e.otherTerm));
+            QCOMPARE(menu->text("Command15"), QStringLiteral("Yıl Sonu"));
+            for (const char* box : {"Text1", "Text2"}) {
+                QCOMPARE(menu->text(box), QString());
+                QVERIFY(menu->textBox(box)->isReadOnly());
+            }
+        }
+        // A header of any length is held whole.
+        const QString longName(40, QChar('A'));
+        program.shell().home()->setText("Text1", longName);
+        QCOMPARE(program.registry().existing("Form14")->text("Text1"), longName);
+    }
+
+    void focusStartsInTheClassBoxAndTabsThroughTheButtons()
+    {
+        Program program;
+        program.start();
+        Page* menu = program.shell().page("Form14");
+        QVERIFY(showActive(menu));
+        QStringList expected = {"Text2", "Text1"};
+        for (int n = 1; n <= 15; ++n)
+            if (menu->button(QStringLiteral("Command%1").arg(n))->isEnabled())  // its page is there
+                expected << QStringLiteral("Command%1").arg(n);
+        expected << "Text2";
+        QStringList order;
+        while (order.size() < expected.size()) {
+            order << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, expected);
+    }
+
+    void rightClickOnTheBackgroundOrThePictureOpensThePopup()
+    {
+        Program program;
+        program.start();
+        Page* menu = program.shell().page("Form2");
+        QVERIFY(showActive(menu));
+        QMenu* popup = menu->menu("mnusagmenu");
+        QTest::mouseClick(menu->surface(), Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(menu->surface(), Qt::RightButton, {}, QPoint(8, 8));  // the picture
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        QTest::mouseClick(menu->label("Label1"), Qt::RightButton, {}, QPoint(3, 3));
+        QVERIFY(!popup->isVisible());
+    }
+
+    void buttons_data()
+    {
+        QTest::addColumn<QString>("menuPage");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("hideBefore");
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<QStringList>("hideAfter");
+        auto row = [](const char* menuPage, int n, const char* caption, const char* before, const char* show,
+                      const char* after) {
+            QTest::addRow("%s Command%d", menuPage, n) << QString(menuPage) << n << QString::fromUtf8(caption)
+                                                       << pages(before) << QString(show) << pages(after);
+        };
+        row("Form2", 1, "Türkçe", "Form1 Form2", "form3", "");
+        row("Form2", 2, "Matematik", "Form1 Form2 form3", "Form4", "Form5");
+        row("Form2", 3, "Fen ve Tek.", "Form1 Form2 form3 Form4", "Form5",
+            "Form6 Form7 Form8 Form9 Form10 Form11 Form12 Form13");
+        row("Form2", 4, "T.C. İnk. ve Ata.", "Form1 Form2 form3 Form4 Form5", "Form6",
+            "Form7 Form8 Form9 Form10 Form11 Form12 Form13");
+        row("Form2", 5, "İngilizce", "Form1 Form2 form3 Form4 Form5 Form6", "Form7",
+            "Form8 Form9 Form10 Form11 Form12 Form13");
+        row("Form2", 6, "Din Kültürü", "Form1 Form2 form3 Form4 Form5 Form6 Form7", "Form8",
+            "Form9 Form10 Form11 Form12 Form13");
+        row("Form2", 7, "Beden Eğt.", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8", "Form9",
+            "Form10 Form11 Form12 Form13");
+        row("Form2", 8, "Vatandaşlık", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9", "Form10",
+            "Form11 Form12 Form13");
+        row("Form2", 9, "Müzik", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9 Form10", "Form11",
+            "Form12 Form13");
+        row("Form2", 10, "Gör. Sanat.", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9 Form10 Form11",
+            "Form12", "Form13");
+        row("Form2", 11, "Tek. Tas.", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9 Form10 Form11 Form12",
+            "Form13", "");
+        row("Form2", 12, "Ortalama",
+            "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9 Form10 Form11 Form12 Form13", "form26", "");
+        row("Form2", 13, "Ana Sayfa", "Form2", "Form1", "");
+        row("Form2", 14, "II. Dönem", "Form2", "Form14", "");
+        row("Form2", 15, "Yıl Sonu", "Form2", "form28", "");
+        const char* term2[] = {"Form15", "Form16", "Form17", "Form18", "Form19", "Form20", "Form21", "Form22",
+                               "Form23", "Form24", "Form25", "form27", "Form1", "Form2", "form28"};
+        const char* term2Captions[] = {"Türkçe",     "Matematik",   "Fen ve Tek.", "T.C. İnk. ve Ata.", "İngilizce",
+                                       "Din Kültürü", "Beden Eğt.", "Vatandaşlık", "Müzik",             "Gör. Sanat.",
+                                       "Tek. Tas.",   "Ortalama",   "Ana Sayfa",   "I. Dönem",          "Yıl Sonu"};
+        for (int i = 0; i < 15; ++i)
+            row("Form14", i + 1, term2Captions[i], "Form14", term2[i], "");
+    }
+
+    // Every page open but the one the button shows, the menu page in front:
+    // each hide and the show can be seen, in order.
+    void buttons()
+    {
+        QFETCH(QString, menuPage);
+        QFETCH(int, button);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, hideBefore);
+        QFETCH(QString, show);
+        QFETCH(QStringList, hideAfter);
+        Program program;
+        program.start();
+        PageRegistry& registry = program.registry();
+        Page* menu = program.shell().page(menuPage);
+        CommandButton* clicked = menu->button(QStringLiteral("Command%1").arg(button));
+        QCOMPARE(clicked->text(), caption);
+        if (!registry.isRegistered(show)) {
+            QVERIFY(!clicked->isEnabled());
+            return;
+        }
+        QVERIFY(clicked->isEnabled());
+        hideEveryPage(registry);
+        for (const QString& name : registry.names())
+            if (name != show && name != menuPage)
+                program.shell().page(name)->showPage();
+        menu->showPage();
+        PageLog log;
+        clicked->click();
+        const QStringList expected = prefixed("hide ", registeredOnly(registry, hideBefore)) + QStringList{"show " + show}
+                                     + prefixed("hide ", registeredOnly(registry, hideAfter));
+        QCOMPARE(log.steps, expected);
+        QStringList visible;
+        for (const QString& name : registry.names())
+            if (!hideBefore.contains(name) && !hideAfter.contains(name))
+                visible << name;
+        QCOMPARE(visiblePages(registry), visible);
+        QVERIFY(QTest::qWaitForWindowActive(registry.existing(show)));
+    }
+
+    // One page closed at a time: a step that names it brings it back (hidden,
+    // or shown if it is the button's page); a page no step names stays closed.
+    void buttonsWithAClosedPage_data() { buttons_data(); }
+    void buttonsWithAClosedPage()
+    {
+        QFETCH(QString, menuPage);
+        QFETCH(int, button);
+        QFETCH(QStringList, hideBefore);
+        QFETCH(QString, show);
+        QFETCH(QStringList, hideAfter);
+        ScriptedDialogs dialogs;  // nothing is entered: no close asks anything
+        Program program;
+        program.start();
+        PageRegistry& registry = program.registry();
+        if (!registry.isRegistered(show))
+            return;  // the button is disabled (buttons)
+        const QStringList named = hideBefore + hideAfter + QStringList{show};
+        for (const QString& closed : registry.names()) {
+            if (closed == u"Form1" || closed == menuPage)
+                continue;
+            QVERIFY(program.shell().page(closed)->close());
+            QVERIFY(!registry.existing(closed));
+            hideEveryPage(registry);
+            Page* menu = registry.existing(menuPage);
+            menu->showPage();
+            menu->button(QStringLiteral("Command%1").arg(button))->click();
+            QCOMPARE(visiblePages(registry), QStringList{show});
+            QVERIFY2(bool(registry.existing(closed)) == named.contains(closed), qPrintable(closed));
+        }
+        QVERIFY(dialogs.boxes.isEmpty());
+    }
+
+    void goToItems()
+    {
+        const struct {
+            const char* item;
+            const char* page;
+        } items[] = {
+            {"mnuanasayfa", "Form1"},           {"mnuiturkce", "form3"},          {"mnuimatematik", "Form4"},
+            {"mnufenteknoloji", "Form5"},       {"mnuitcinkilap", "Form6"},       {"mnuiingilizce", "Form7"},
+            {"mnuidinkulturu", "Form8"},        {"mnuibeden", "Form9"},           {"mnuivatandaslik", "Form10"},
+            {"mnuimuzik", "Form11"},            {"mnuigorsel", "Form12"},         {"mnuteknolojitasarim", "Form13"},
+            {"mnuiortalama", "form26"},         {"mnuiiturkce", "Form15"},        {"mnuiimatematik", "Form16"},
+            {"mnuiifenteknoloji", "Form17"},    {"mnuiitcinkilap", "Form18"},     {"mnuiiingilizce", "Form19"},
+            {"mnuiidinkulturu", "Form20"},      {"mnuiibeden", "Form21"},         {"mnuiivatandaslik", "Form22"},
+            {"mnuiimuzik", "Form23"},           {"mnuiigorsel", "Form24"},        {"mnuiiteknolojitasarim", "Form25"},
+            {"mnuiiortalama", "form27"},        {"mnuyilsonu", "form28"},
+        };
+        Program program;
+        program.start();
+        PageRegistry& registry = program.registry();
+        for (const char* menuPage : {"Form2", "Form14"}) {
+            for (const auto& item : items) {
+                if (!registry.isRegistered(item.page))
+                    continue;
+                const QString what = QStringLiteral("%1 %2").arg(menuPage, item.item);
+                hideEveryPage(registry);
+                Page* menu = registry.existing(menuPage);
+                menu->showPage();
+                PageLog log;
+                menu->action(item.item)->trigger();
+                QVERIFY2(visiblePages(registry) == QStringList{item.page}, qPrintable(what));
+                if (QString(item.page) == u"Form1")
+                    QEXPECT_FAIL("", "the shared menu shows the home page before it hides this page", Continue);
+                QCOMPARE(log.steps, (QStringList{QStringLiteral("hide %1").arg(menuPage),
+                                                 QStringLiteral("show %1").arg(item.page)}));
+            }
+        }
+    }
+
+    void menuBar()
+    {
+        const struct {
+            int index;
+            const char* name;
+            const char* caption;
+            const char* shortcut;
+            const char* parent;
+        } expected[] = {
+            {1, "mnudosya", "Dosya", "", ""},
+            {2, "mnuyeni", "Yeni", "Ctrl+Y", "mnudosya"},
+            {3, "mnuac", "Aç", "Ctrl+L", "mnudosya"},
+            {4, "mnukaydet", "Kaydet", "Ctrl+K", "mnudosya"},
+            {5, "mnufarklikaydet", "Farklı Kaydet", "", "mnudosya"},
+            {6, "mnucikis", "Çıkış", "", "mnudosya"},
+            {7, "mnuduzen", "Düzen", "", ""},
+            {8, "mnukes", "Kes", "Ctrl+E", "mnuduzen"},
+            {9, "mnukopyala", "Kopyala", "Ctrl+O", "mnuduzen"},
+            {10, "mnuyapistir", "Yapıştır", "Ctrl+T", "mnuduzen"},
+            {11, "mnutumunusec", "Tümünü seç", "Ctrl+M", "mnuduzen"},
+            {12, "mnuyenile", "Yenile", "F5", "mnuduzen"},
+            {13, "mnugit", "Git", "", "mnuduzen"},
+            {14, "mnuanasayfa", "Ana Sayfa", "", "mnugit"},
+            {15, "mnuidonem", "I. Dönem", "", "mnugit"},
+            {16, "mnuiturkce", "Türkçe", "", "mnuidonem"},
+            {17, "mnuimatematik", "Matematik", "", "mnuidonem"},
+            {18, "mnufenteknoloji", "Fen ve Teknoloji", "", "mnuidonem"},
+            {19, "mnuitcinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "", "mnuidonem"},
+            {20, "mnuiingilizce", "İngilizce", "", "mnuidonem"},
+            {21, "mnuidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "", "mnuidonem"},
+            {22, "mnuibeden", "Beden Eğitimi", "", "mnuidonem"},
+            {23, "mnuivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "", "mnuidonem"},
+            {24, "mnuimuzik", "Müzik", "", "mnuidonem"},
+            {25, "mnuigorsel", "Görsel Sanatlar", "", "mnuidonem"},
+            {26, "mnuteknolojitasarim", "Teknoloji ve Tasarim", "", "mnuidonem"},
+            {27, "mnuiortalama", "Ortalama", "", "mnuidonem"},
+            {28, "mnuiidonem", "II. Dönem", "", "mnugit"},
+            {29, "mnuiiturkce", "Türkçe", "", "mnuiidonem"},
+            {30, "mnuiimatematik", "Matematik", "", "mnuiidonem"},
+            {31, "mnuiifenteknoloji", "Fen ve Teknoloji", "", "mnuiidonem"},
+            {32, "mnuiitcinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "", "mnuiidonem"},
+            {33, "mnuiiingilizce", "İngilizce", "", "mnuiidonem"},
+            {34, "mnuiidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "", "mnuiidonem"},
+            {35, "mnuiibeden", "Beden Eğitimi", "", "mnuiidonem"},
+            {36, "mnuiivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "", "mnuiidonem"},
+            {37, "mnuiimuzik", "Müzik", "", "mnuiidonem"},
+            {38, "mnuiigorsel", "Görsel Sanatlar", "", "mnuiidonem"},
+            {39, "mnuiiteknolojitasarim", "Teknoloji ve Tasarım", "", "mnuiidonem"},
+            {40, "mnuiiortalama", "Ortalama", "", "mnuiidonem"},
+            {41, "mnuyilsonu", "Yıl Sonu", "", "mnugit"},
+            {42, "mnuyardim", "Yardım", "", ""},
+            {43, "mnuyazilimhakkinda", "Yazılım Hakkında", "", "mnuyardim"},
+            {44, "mnuiletisim", "İletişim", "", "mnuyardim"},
+            {45, "mnusagmenu", "Sağ Menü", "", ""},
+            {46, "mnusagkes", "Kes", "", "mnusagmenu"},
+            {47, "mnusagkopyala", "Kopyala", "", "mnusagmenu"},
+            {48, "mnusagyapistir", "Yapıştır", "", "mnusagmenu"},
+            {49, "mnusagtumunusec", "Tümünü Seç", "", "mnusagmenu"},
+        };
+        const MenuTable table = sharedMenuTable(termMenuVariant());
+        QCOMPARE(table.size(), std::size(expected));
+        Program program;
+        program.start();
+        Page* menu = program.shell().page("Form14");
+        QHash<QString, QStringList> itemsOf;  // each menu's captions, in order
+        for (size_t i = 0; i < table.size(); ++i) {
+            const auto& e = expected[i];
+            const MenuEntry& entry = table[i];
+            const QString caption = QString::fromUtf8(e.caption);
+            const QString what = QString::number(e.index);
+            QCOMPARE(entry.index, e.index);
+            QCOMPARE(entry.name, QString(e.name));
+            QCOMPARE(entry.caption, caption);
+            QCOMPARE(entry.shortcut, QKeySequence(e.shortcut));
+            QCOMPARE(entry.parent, QString(e.parent));
+            QVERIFY2(!entry.checked, qPrintable(what));
+            if (QMenu* sub = menu->menu(e.name)) {
+                QCOMPARE(sub->title(), caption);
+            } else {
+                QAction* item = menu->action(e.name);
+                QVERIFY2(item, qPrintable(what));
+                QCOMPARE(item->text(), caption);
+                QCOMPARE(item->shortcut(), QKeySequence(e.shortcut));
+                QVERIFY(!item->isCheckable());
+            }
+            if (*e.parent)
+                itemsOf[e.parent] << caption;
+        }
+        for (auto it = itemsOf.cbegin(); it != itemsOf.cend(); ++it) {
+            QStringList shown;
+            for (QAction* item : menu->menu(it.key())->actions())
+                shown << item->text();
+            QCOMPARE(shown, it.value());
+        }
+        QStringList bar;
+        for (QAction* top : menu->menuBar()->actions())
+            bar << top->text();
+        QCOMPARE(bar, (QStringList{"Dosya", "Düzen", "Yardım"}));
+    }
+
+    void resetEndsOnThisPage_data()
+    {
+        QTest::addColumn<QString>("menuPage");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("Yenile on Form2") << "Form2" << "mnuyenile";
+        QTest::newRow("Yenile on Form14") << "Form14" << "mnuyenile";
+        QTest::newRow("Yeni answered No on Form14") << "Form14" << "mnuyeni";
+    }
+    void resetEndsOnThisPage()
+    {
+        QFETCH(QString, menuPage);
+        QFETCH(QString, item);
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        shell.home()->setText("Text1", "Ali Veli");
+        shell.home()->setText("Text2", "8A");
+        if (Page* yearEnd = shell.page("form28"))
+            yearEnd->showPage();
+        Page* menu = shell.page(menuPage);
+        menu->showPage();
+        QCOMPARE(menu->text("Text1"), QStringLiteral("Ali Veli"));
+        if (item == u"mnuyeni")
+            dialogs.answer(Answer::No);
+        menu->action(item)->trigger();
+        QCOMPARE(visiblePages(program.registry()), (QStringList{"Form1", menuPage}));
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        for (const char* page : {"Form2", "Form14"})
+            for (const char* box : {"Text1", "Text2"})
+                QCOMPARE(program.registry().existing(page)->text(box), QString());
+        QVERIFY(dialogs.idle());
+    }
+
+    void pageMadeAgainShowsTheDesignClass()
+    {
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        shell.home()->setText("Text2", "8A");  // the class alone: closing asks
+        dialogs.answer(Answer::No);
+        QVERIFY(shell.page("Form2")->close());
+        QVERIFY(!program.registry().existing("Form2"));
+
+        // Shown by the home page: an empty name and the design text.
+        shell.home()->button("Command1")->click();
+        Page* again = program.registry().existing("Form2");
+        QVERIFY(again && again->isVisible());
+        QCOMPARE(again->text("Text1"), QString());
+        QCOMPARE(again->text("Text2"), QStringLiteral("Text2"));
+        QCOMPARE(again->windowTitle(), QStringLiteral("I. Dönem"));
+        QVERIFY(again->textBox("Text2")->isReadOnly());
+
+        // A name typed on the home page makes it again too; the class box
+        // keeps its design text until the class changes.
+        dialogs.answer(Answer::No);
+        QVERIFY(again->close());
+        shell.home()->setText("Text1", "Ali");
+        again = program.registry().existing("Form2");
+        QVERIFY(again && !again->isVisible());
+        QCOMPARE(again->text("Text1"), QStringLiteral("Ali"));
+        QCOMPARE(again->text("Text2"), QStringLiteral("Text2"));
+        shell.home()->setText("Text2", "8B");
+        QCOMPARE(again->text("Text2"), QStringLiteral("8B"));
+        QVERIFY(dialogs.idle());
+    }
+};
+
+QTEST_MAIN(TestTermMenuPage)
+#include "tst_termmenupage.moc"

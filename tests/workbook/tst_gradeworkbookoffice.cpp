@@ -1,0 +1,237 @@
+// The grade workbook and a real spreadsheet program, LibreOffice run
+// headless: it reads every cell that Save As writes, and Open and Save take
+// a workbook that it made.
+
+#include "gradetestutil.h"
+#include "runtime/numbertext.h"
+#include "support/scripteddialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace gradetest;
+
+namespace {
+
+// RFC 4180 records: quoted fields may hold the separator, quotes and line breaks.
+QList<QStringList> parseCsv(const QString& data)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const QChar c = data[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < data.size() && data[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n') {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+// Three sheets as a user might make them in LibreOffice: numbers as
+// numbers, a formula, cells and a merge of their own.
+const char* fixtureFods = R"fods(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+ <office:body><office:spreadsheet>
+  <table:table table:name="Dönem 1">
+   <table:table-row>
+    <table:table-cell office:value-type="string"><text:p>Adı</text:p></table:table-cell>
+   </table:table-row>
+   <table:table-row>
+    <table:table-cell office:value-type="string"><text:p>Ali Kaya</text:p></table:table-cell>
+    <table:table-cell office:value-type="string"><text:p>8-B</text:p></table:table-cell>
+   </table:table-row>
+   <table:table-row><table:table-cell/></table:table-row>
+   <table:table-row>
+    <table:table-cell office:value-type="string"><text:p>TÜRKÇE</text:p></table:table-cell>
+    <table:table-cell office:value-type="float" office:value="85.5"><text:p>85,5</text:p></table:table-cell>
+    <table:table-cell office:value-type="float" office:value="90"><text:p>90</text:p></table:table-cell>
+    <table:table-cell table:number-columns-repeated="16"/>
+    <table:table-cell table:formula="of:=[.B4]+[.C4]"/>
+   </table:table-row>
+   <table:table-row><table:table-cell/></table:table-row>
+   <table:table-row>
+    <table:table-cell table:number-columns-spanned="2" table:number-rows-spanned="1" office:value-type="string"><text:p>kendi notum</text:p></table:table-cell>
+    <table:covered-table-cell/>
+   </table:table-row>
+  </table:table>
+  <table:table table:name="Dönem 2">
+   <table:table-row><table:table-cell office:value-type="string"><text:p>boş</text:p></table:table-cell></table:table-row>
+  </table:table>
+  <table:table table:name="Özet">
+   <table:table-row><table:table-cell/></table:table-row>
+   <table:table-row><table:table-cell/></table:table-row>
+   <table:table-row><table:table-cell/></table:table-row>
+   <table:table-row><table:table-cell/></table:table-row>
+   <table:table-row>
+    <table:table-cell/>
+    <table:table-cell office:value-type="float" office:value="360"><text:p>360</text:p></table:table-cell>
+    <table:table-cell table:number-columns-repeated="5"/>
+    <table:table-cell office:value-type="float" office:value="15.25"><text:p>15,25</text:p></table:table-cell>
+   </table:table-row>
+  </table:table>
+ </office:spreadsheet></office:body>
+</office:document>
+)fods";
+
+} // namespace
+
+class TestGradeWorkbookOffice : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+        m_soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (m_soffice.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("soffice (libreoffice-calc-nogui) is not installed");
+            QSKIP("soffice (libreoffice-calc-nogui) is not installed");
+        }
+        QVERIFY(m_dir.isValid());
+    }
+
+    void officeReadsEveryCellOfSaveAs()
+    {
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        static const QStringList texts = {"85,5", "", " ", "=1+1", "Şğüİı \"tırnak\", virgül", "0", "uzun bir metin"};
+        fillFields(program.shell(), [](const ValueCell& cell) { return texts[(cell.row * 5 + cell.col) % texts.size()]; });
+        const QString path = m_dir.filePath("karne.xls");
+        dialogs.chooseFile(path);
+        QVERIFY(program.shell().saveAs());
+        const std::optional<xls::Book> book = xls::readBookFile(path, nullptr);
+        QVERIFY(book);
+
+        const QString out = m_dir.filePath("csv");
+        // Every sheet (-1) to its own file, UTF-8 (76), comma and double quote.
+        QVERIFY(convert(path, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", out));
+        int found = 0;
+        for (const xls::Sheet& sheet : book->sheets) {
+            QFile csv(QDir(out).filePath(QStringLiteral("karne-%1.csv").arg(sheet.name)));
+            QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
+            const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+            for (const auto& [at, cell] : sheet.cells) {
+                const auto [row, col] = at;
+                const QString read = row < rows.size() && col < rows[row].size() ? rows[row][col] : QString();
+                QVERIFY2(read == cell.text, qPrintable(QStringLiteral("%1 %2,%3: \"%4\" read as \"%5\"")
+                                                           .arg(sheet.name)
+                                                           .arg(row)
+                                                           .arg(col)
+                                                           .arg(cell.text, read)));
+                ++found;
+            }
+        }
+        QVERIFY(found > 101);
+    }
+
+    void openAndSaveAWorkbookOfficeMade()
+    {
+        const QString fods = m_dir.filePath("elde.fods");
+        QFile file(fods);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixtureFods);
+        file.close();
+        const QString out = m_dir.filePath("fromoffice");
+        QVERIFY(convert(fods, "xls:MS Excel 97", out));
+        const QString path = QDir(out).filePath("elde.xls");
+        const std::optional<xls::Book> made = xls::readBookFile(path, nullptr);
+        QVERIFY(made);
+
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        dialogs.chooseFile(path);
+        shell.open();
+        QVERIFY(dialogs.boxes.isEmpty());
+        Page* form3 = program.registry().page("form3");
+        QCOMPARE(shell.home()->text("Text1"), QStringLiteral("Ali Kaya"));
+        QCOMPARE(form3->text("Text1"), QStringLiteral("85,5"));
+        QCOMPARE(form3->text("Text2"), QStringLiteral("90"));
+        QCOMPARE(form3->text("Text25"), QStringLiteral("175,5"));
+        QCOMPARE(form3->checkBox("Check1")->value(), 1);
+        QCOMPARE(form3->checkBox("Check3")->value(), 0);
+        QCOMPARE(program.registry().page("form26")->text("Text1"), QStringLiteral("360"));
+        QCOMPARE(program.registry().page("form26")->text("Text7"), QStringLiteral("15,25"));
+
+        form3->setText("Text3", "70");
+        shell.save();
+        QVERIFY(dialogs.boxes.isEmpty());
+        const std::optional<xls::Book> saved = xls::readBookFile(path, nullptr);
+        QVERIFY(saved);
+        QCOMPARE(saved->sheets.size(), made->sheets.size());
+        const xls::Sheet& first = saved->sheets[0];
+        QCOMPARE(first.name, QStringLiteral("Dönem 1"));
+        QCOMPARE(cellText(first, 0, 0), QStringLiteral("Adı"));
+        QCOMPARE(cellText(first, 3, 0), QStringLiteral("TÜRKÇE"));
+        QCOMPARE(cellText(first, 5, 0), QStringLiteral("kendi notum"));
+        QCOMPARE(first.merges, made->sheets[0].merges);
+        QCOMPARE(first.columnWidths, made->sheets[0].columnWidths);
+        QCOMPARE(cellText(first, 3, 1), QStringLiteral("85,5"));
+        QCOMPARE(cellText(first, 3, 3), QStringLiteral("70"));
+        QCOMPARE(cellText(first, 3, 19), QStringLiteral("175,5"));
+        QCOMPARE(cellText(saved->sheets[1], 0, 0), QStringLiteral("boş"));
+        QCOMPARE(saved->sheets[2].name, QStringLiteral("Özet"));
+    }
+
+private:
+    bool convert(const QString& input, const QString& filter, const QString& outDir)
+    {
+        QProcess office;
+        office.setProcessChannelMode(QProcess::MergedChannels);
+        // A profile of our own, so that no user's settings or running instance interfere.
+        const QString profile = QUrl::fromLocalFile(m_dir.filePath("profile")).toString();
+        office.start(m_soffice, {"-env:UserInstallation=" + profile, "--headless", "--norestore", "--nolockcheck",
+                                 "--convert-to", filter, "--outdir", outDir, input});
+        if (!office.waitForStarted(30000))
+            return false;
+        if (!office.waitForFinished(180000)) {
+            office.kill();
+            office.waitForFinished(5000);
+            qWarning("soffice did not finish in time");
+            return false;
+        }
+        if (office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
+            qWarning("soffice failed: %s", office.readAll().constData());
+            return false;
+        }
+        return true;
+    }
+
+    QString m_soffice;
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestGradeWorkbookOffice)
+#include "tst_gradeworkbookoffice.moc"
