@@ -42,9 +42,12 @@ std::optional<QString> ScriptedDialogs::nextFile(const QString& what)
         QTest::qFail(qPrintable(QStringLiteral("unexpected file dialog: ") + what), __FILE__, __LINE__);
         return std::nullopt;
     }
-    auto next = m_files.front();
+    const bool chosen = m_files.front().has_value();
+    const QString file = m_files.front().value_or(QString());
     m_files.pop_front();
-    return next;
+    if (!chosen)
+        return std::nullopt;
+    return file;
 }
 
 std::optional<QString> ScriptedDialogs::openFileName(const QString& filter, const QString& start)

@@ -5,6 +5,7 @@
 #include "shell/homepage.h"
 #include "support/scripteddialogs.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -100,6 +101,26 @@ private slots:
     {
         NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         QVERIFY(m_dir.isValid());
+    }
+
+    // Aç, Kaydet and Farklı Kaydet are enabled on every page and reach the
+    // workbook from there.
+    void everyPageReachesTheWorkbook()
+    {
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        for (const QString& pageName : program.registry().names()) {
+            Page* page = program.registry().page(pageName);
+            for (const char* item : {"mnuac", "mnukaydet", "mnufarklikaydet"})
+                if (QAction* action = page->action(item))
+                    QVERIFY2(action->isEnabled(), qPrintable(pageName + u' ' + item));
+        }
+        dialogs.chooseFile(std::nullopt);
+        program.registry().page("Form20")->action("mnufarklikaydet")->trigger();
+        dialogs.chooseFile(std::nullopt);
+        program.registry().page("form28")->action("mnuac")->trigger();
+        QCOMPARE(dialogs.fileDialogs, (QStringList{"save " + filter + u' ', "open " + filter + u' '}));
     }
 
     void saveAsFromTheDialogThenResets()

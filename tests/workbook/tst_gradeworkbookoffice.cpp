@@ -3,56 +3,19 @@
 // a workbook that it made.
 
 #include "gradetestutil.h"
+#include "officetestutil.h"
 #include "runtime/numbertext.h"
 #include "support/scripteddialogs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 using namespace gradetest;
 
 namespace {
-
-// RFC 4180 records: quoted fields may hold the separator, quotes and line breaks.
-QList<QStringList> parseCsv(const QString& data)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const QChar c = data[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < data.size() && data[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            row << field;
-            field.clear();
-        } else if (c == u'\n') {
-            rows << (row << field);
-            row.clear();
-            field.clear();
-        } else if (c != u'\r') {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty())
-        rows << (row << field);
-    return rows;
-}
 
 // Three sheets as a user might make them in LibreOffice: numbers as
 // numbers, a formula, cells and a merge of their own.
@@ -140,7 +103,7 @@ private slots:
         for (const xls::Sheet& sheet : book->sheets) {
             QFile csv(QDir(out).filePath(QStringLiteral("karne-%1.csv").arg(sheet.name)));
             QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
-            const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+            const QList<QStringList> rows = office::parseCsv(QString::fromUtf8(csv.readAll()));
             for (const auto& [at, cell] : sheet.cells) {
                 const auto [row, col] = at;
                 const QString read = row < rows.size() && col < rows[row].size() ? rows[row][col] : QString();
@@ -208,25 +171,7 @@ private slots:
 private:
     bool convert(const QString& input, const QString& filter, const QString& outDir)
     {
-        QProcess office;
-        office.setProcessChannelMode(QProcess::MergedChannels);
-        // A profile of our own, so that no user's settings or running instance interfere.
-        const QString profile = QUrl::fromLocalFile(m_dir.filePath("profile")).toString();
-        office.start(m_soffice, {"-env:UserInstallation=" + profile, "--headless", "--norestore", "--nolockcheck",
-                                 "--convert-to", filter, "--outdir", outDir, input});
-        if (!office.waitForStarted(30000))
-            return false;
-        if (!office.waitForFinished(180000)) {
-            office.kill();
-            office.waitForFinished(5000);
-            qWarning("soffice did not finish in time");
-            return false;
-        }
-        if (office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
-            qWarning("soffice failed: %s", office.readAll().constData());
-            return false;
-        }
-        return true;
+        return office::convert(m_soffice, m_dir.filePath("profile"), input, filter, outDir);
     }
 
     QString m_soffice;

@@ -389,6 +389,8 @@ private slots:
                 QCOMPARE(item->text(), caption);
                 QCOMPARE(item->shortcut(), QKeySequence(e.shortcut));
                 QVERIFY(!item->isCheckable());
+                // Aç, Kaydet and Farklı Kaydet wait for the workbook.
+                QVERIFY2(item->isEnabled() || !program.shell().hasWorkbook(), qPrintable(what));
             }
             if (*e.parent)
                 itemsOf[e.parent] << caption;
