@@ -52,7 +52,7 @@ void fillAndCompute(Shell& shell)
         for (int n = 1; n <= 14; ++n) {
             page->checkBox(QStringLiteral("Check%1").arg(n))->setValue(1);
             page->setText(QStringLiteral("Text%1").arg(n), NumberText::format(mark));
-            mark = mark == 100 ? 55 : mark + 3;
+            mark = mark >= 97 ? 55 : mark + 3;
         }
         click(page, "Command5");
     }
@@ -65,12 +65,21 @@ void fillAndCompute(Shell& shell)
     }
 }
 
+// The offscreen platform says for every shown page that it cannot raise it.
+void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qInstallMessageHandler(quietPlatform);
     QElapsedTimer startUp;
     startUp.start();
     QApplication app(argc, argv);

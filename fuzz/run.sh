@@ -22,10 +22,13 @@ artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
 
 status=0
+log="$build/fuzz.log"
 "$build/fuzz/xls_reader_fuzz" "$corpus" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-  -rss_limit_mb=2048 -malloc_limit_mb=512 -artifact_prefix="$artifacts/" -print_final_stats=1 || status=$?
+  -rss_limit_mb=2048 -malloc_limit_mb=512 -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
+  tail -n 60 "$log" >&2
   echo "xls_reader_fuzz failed (exit $status); the input is in $artifacts/" >&2
   exit "$status"
 fi
+grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
 echo "xls_reader_fuzz: no failure in $seconds seconds"

@@ -48,22 +48,6 @@ constexpr GoToItem goToItems[] = {
 
 QString str(const char16_t* s) { return QString::fromUtf16(s); }
 
-} // namespace
-
-
-MenuVariant termMenuVariant()
-{
-    MenuVariant v;
-    v.pasteShortcut = QKeySequence(QStringLiteral("Ctrl+T"));
-    v.selectAllCaption = QStringLiteral("Tümünü seç");
-    v.selectAllShortcut = QKeySequence(QStringLiteral("Ctrl+M"));
-    v.popupCopyName = QStringLiteral("mnusagkopyala");
-    v.withTerm2TechnologyItem = true;
-    v.termMenuNames = true;
-    return v;
-}
-
-namespace {
 // The term menu pages' own names and caption for a few go-to items.
 struct GoToRenaming {
     int index;
@@ -76,7 +60,20 @@ constexpr GoToRenaming termMenuRenamings[] = {
     {26, u"mnuteknolojitasarim", u"Teknoloji ve Tasarim"},
     {32, u"mnuiitcinkilap", nullptr},
 };
+
 } // namespace
+
+MenuVariant termMenuVariant()
+{
+    MenuVariant v;
+    v.pasteShortcut = QKeySequence(QStringLiteral("Ctrl+T"));
+    v.selectAllCaption = QStringLiteral("Tümünü seç");
+    v.selectAllShortcut = QKeySequence(QStringLiteral("Ctrl+M"));
+    v.popupCopyName = QStringLiteral("mnusagkopyala");
+    v.withTerm2TechnologyItem = true;
+    v.termMenuNames = true;
+    return v;
+}
 
 MenuTable sharedMenuTable(const MenuVariant& v)
 {
@@ -123,7 +120,7 @@ MenuTable sharedMenuTable(const MenuVariant& v)
     return table;
 }
 
-void attachSharedMenu(Page* page, Shell& shell, ResetEnding resetEnding)
+void attachSharedMenu(Page* page, Shell& shell, ResetEnding resetEnding, GoHomeOrder homeOrder)
 {
     auto on = [page](const QString& name, std::function<void()> handler) {
         if (page->action(name))
@@ -153,7 +150,7 @@ void attachSharedMenu(Page* page, Shell& shell, ResetEnding resetEnding)
         for (const GoToRenaming& renaming : termMenuRenamings)
             if (renaming.index == item.index && !page->action(name))
                 name = str(renaming.name);
-        if (target == u"Form1")
+        if (target == u"Form1" && homeOrder == GoHomeOrder::ShowHomeFirst)
             on(name, [page, &shell] { shell.goHome(page); });
         else
             on(name, [page, &shell, target] { shell.goTo(page, target); });

@@ -27,9 +27,13 @@ MenuTable sharedMenuTable(const MenuVariant& variant);
 
 // How Yenile ends on a page: showing the page, or changing no visibility.
 enum class ResetEnding { ShowThisPage, ShowNothing };
+// How the go-to item "Ana Sayfa" moves: most pages show the home page and
+// then hide themselves; the term menu pages hide first, as their buttons do.
+enum class GoHomeOrder { ShowHomeFirst, HideThisPageFirst };
 
 // Connects the shared items that the page's menu table holds to the shell:
 // Yeni, Aç, Kaydet, Farklı Kaydet, Çıkış, the edit items, Yenile, the go-to
 // items, the help items and the pop-up items; installs the close guard and
 // the pop-up menu. Items the table lacks are left alone.
-void attachSharedMenu(Page* page, Shell& shell, ResetEnding resetEnding = ResetEnding::ShowThisPage);
+void attachSharedMenu(Page* page, Shell& shell, ResetEnding resetEnding = ResetEnding::ShowThisPage,
+                      GoHomeOrder homeOrder = GoHomeOrder::ShowHomeFirst);

@@ -3,6 +3,7 @@
 #include "runtime/numbertext.h"
 #include "shell/homepage.h"
 #include "shell/program.h"
+#include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -33,15 +34,6 @@ private:
 };
 
 using Answer = Dialogs::Answer;
-
-QStringList visiblePages(PageRegistry& registry)
-{
-    QStringList visible;
-    for (const QString& name : registry.names())
-        if (Page* page = registry.existing(name); page && page->isVisible())
-            visible << name;
-    return visible;
-}
 
 } // namespace
 

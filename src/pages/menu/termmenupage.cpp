@@ -155,7 +155,7 @@ TermMenuPage::TermMenuPage(Shell& shell, const TermMenuDesign& design)
     }
 
     buildMenus(sharedMenuTable(termMenuVariant()));
-    attachSharedMenu(this, m_shell);
+    attachSharedMenu(this, m_shell, ResetEnding::ShowThisPage, GoHomeOrder::HideThisPageFirst);
 
     // The restored window: a 304 x 202 pixel client area in the middle of
     // the screen. The page itself starts maximised.

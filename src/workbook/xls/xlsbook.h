@@ -64,8 +64,10 @@ inline constexpr int maxColumns = 256;
 inline constexpr int maxTextLength = 32767;
 inline constexpr int maxSheetNameLength = 31;
 inline constexpr double maxColumnWidth = 255;
-// Files above this size are refused without being read.
-inline constexpr qint64 maxFileSize = qint64(32) * 1024 * 1024;
+// Files above this size are refused without being read. A grade workbook is
+// some tens of kilobytes; reading holds about sixteen times the file's size
+// at worst, so the cap also bounds the memory a hostile file can take.
+inline constexpr qint64 maxFileSize = qint64(8) * 1024 * 1024;
 
 // A short Turkish phrase for a message box.
 QString describe(Error error);

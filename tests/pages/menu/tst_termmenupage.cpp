@@ -2,6 +2,7 @@
 #include "runtime/numbertext.h"
 #include "shell/program.h"
 #include "shell/sharedmenu.h"
+#include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -33,15 +34,6 @@ protected:
         return false;
     }
 };
-
-QStringList visiblePages(PageRegistry& registry)
-{
-    QStringList visible;
-    for (const QString& name : registry.names())
-        if (Page* page = registry.existing(name); page && page->isVisible())
-            visible << name;
-    return visible;
-}
 
 QStringList registeredOnly(PageRegistry& registry, const QStringList& names)
 {
@@ -297,8 +289,6 @@ private slots:
                 PageLog log;
                 menu->action(item.item)->trigger();
                 QVERIFY2(visiblePages(registry) == QStringList{item.page}, qPrintable(what));
-                if (QString(item.page) == u"Form1")
-                    QEXPECT_FAIL("", "the shared menu shows the home page before it hides this page", Continue);
                 QCOMPARE(log.steps, (QStringList{QStringLiteral("hide %1").arg(menuPage),
                                                  QStringLiteral("show %1").arg(item.page)}));
             }
