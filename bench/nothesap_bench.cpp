@@ -122,6 +122,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 25; ++i) {
         saves.push_back(saveAs());  // resets every page
         opens.push_back(open());    // and brings them back
+        QCoreApplication::processEvents();
     }
     std::printf("Save As of a full workbook: median %.2f ms over %zu runs\n", median(saves), saves.size());
     std::printf("Open of a full workbook: median %.2f ms over %zu runs\n", median(opens), opens.size());
@@ -131,6 +132,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < 1000; ++i) {
         saveAs();
         open();
+        // What a user's event loop does between two commands.
+        QCoreApplication::processEvents();
+        dialogs.fileDialogs.clear();
     }
     const double after = memoryMiB("VmRSS:");
     std::printf("soak of 1000 Save As and Open cycles: resident %.1f MiB before, %.1f MiB after\n", before, after);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace xls {
 
@@ -52,8 +53,10 @@ std::optional<Book> readBookFile(const QString& path, Error* error) {
   if (info.size() > maxFileSize) return fail(Error::TooLarge);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return fail(Error::CannotOpen);
-  // The file may have grown since it was looked at: read no more than the cap allows.
-  const QByteArray bytes = file.read(maxFileSize + 1);
+  // Read what the file holds, and one byte more to see whether it has grown
+  // past the cap since it was looked at (asking for the whole cap would
+  // allocate it on every open).
+  const QByteArray bytes = file.read(std::min(file.size(), maxFileSize) + 1);
   if (file.error() != QFileDevice::NoError) return fail(Error::CannotOpen);
   if (bytes.size() > maxFileSize) return fail(Error::TooLarge);
   return readBook(bytes, error);
