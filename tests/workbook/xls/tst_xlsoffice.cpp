@@ -1,15 +1,14 @@
 // Interoperability with a real spreadsheet program: LibreOffice, run headless.
 // It must read what we write, and we must read what it writes.
 
+#include "../officetestutil.h"
 #include "xlstestutil.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -23,41 +22,6 @@ namespace {
 Cell text(const QString& s) { return {Cell::Kind::Text, s}; }
 Cell number(double v) { return {Cell::Kind::Number, {}, v}; }
 Cell boolean(bool v) { return {Cell::Kind::Boolean, {}, 0, v}; }
-
-// RFC 4180 fields: quoted ones may hold the separator, quotes and line breaks.
-QList<QStringList> parseCsv(const QString& data) {
-  QList<QStringList> rows;
-  QStringList row;
-  QString field;
-  bool quoted = false;
-  for (qsizetype i = 0; i < data.size(); ++i) {
-    const QChar c = data[i];
-    if (quoted) {
-      if (c == u'"' && i + 1 < data.size() && data[i + 1] == u'"') {
-        field += u'"';
-        ++i;
-      } else if (c == u'"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == u'"') {
-      quoted = true;
-    } else if (c == u',') {
-      row << field;
-      field.clear();
-    } else if (c == u'\n') {
-      row << field;
-      rows << row;
-      row.clear();
-      field.clear();
-    } else if (c != u'\r') {
-      field += c;
-    }
-  }
-  if (!field.isEmpty() || !row.isEmpty()) rows << (row << field);
-  return rows;
-}
 
 // What our program writes: texts only, on three sheets, with widths and merges.
 xls::Book gradeBook() {
@@ -154,25 +118,7 @@ void TestXlsOffice::initTestCase() {
 }
 
 bool TestXlsOffice::convert(const QString& input, const QString& filter, const QString& outDir) {
-  QProcess office;
-  office.setProcessChannelMode(QProcess::MergedChannels);
-  // A profile of our own, so that no user's settings or running instance interfere.
-  const QString profile = QUrl::fromLocalFile(dir_.filePath(QStringLiteral("profile"))).toString();
-  office.start(soffice_, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                          QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-                          QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir, input});
-  if (!office.waitForStarted(30000)) return false;
-  if (!office.waitForFinished(180000)) {
-    office.kill();
-    office.waitForFinished(5000);
-    qWarning("soffice did not finish in time");
-    return false;
-  }
-  if (office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
-    qWarning("soffice failed: %s", office.readAll().constData());
-    return false;
-  }
-  return true;
+  return office::convert(soffice_, dir_.filePath(QStringLiteral("profile")), input, filter, outDir);
 }
 
 void TestXlsOffice::officeReadsEveryCell() {
@@ -187,7 +133,7 @@ void TestXlsOffice::officeReadsEveryCell() {
   for (const xls::Sheet& sheet : book.sheets) {
     QFile csv(QDir(out).filePath(QStringLiteral("karne-%1.csv").arg(sheet.name)));
     QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
-    const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+    const QList<QStringList> rows = office::parseCsv(QString::fromUtf8(csv.readAll()));
     for (const auto& [at, cell] : sheet.cells) {
       const QString got = at.first < rows.size() && at.second < rows[at.first].size() ? rows[at.first][at.second] : QString();
       if (got != cell.text)
