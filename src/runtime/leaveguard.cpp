@@ -60,8 +60,10 @@ bool LeaveGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         if (!leavingChecked || watched != focused)
             return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        auto* press = static_cast<QKeyEvent*>(event);
+        // Only the keys that move the focus: Ctrl+Tab and Alt+Tab do not.
+        if ((press->key() != Qt::Key_Tab && press->key() != Qt::Key_Backtab)
+            || (press->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
         return !mayLeave(focused);
     }

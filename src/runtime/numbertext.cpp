@@ -1,8 +1,9 @@
 #include "numbertext.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace NumberText {
 namespace {
@@ -42,10 +43,26 @@ QByteArray scanNumber(const QString& text, qsizetype& pos)
     return digits ? c : QByteArray();
 }
 
+// Converts the C form. std::from_chars does not depend on the C library's
+// locale: the program runs under the user's, where strtod would stop at the
+// point of "85.5" on a Turkish desktop.
 std::optional<double> toFinite(const QByteArray& c)
 {
-    const double value = std::strtod(c.constData(), nullptr);
-    if (!std::isfinite(value))
+    const char* first = c.constData();
+    const char* const last = first + c.size();
+    if (first != last && *first == '+')
+        ++first;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the range of doubles is not a number; a fraction too small
+        // to hold is zero.
+        const char* const point = std::find(first, last, '.');
+        if (std::any_of(first, point, [](char d) { return d >= '1' && d <= '9'; }))
+            return std::nullopt;
+        return 0.0;
+    }
+    if (error != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

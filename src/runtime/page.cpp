@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "leaveguard.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -168,8 +169,12 @@ void Page::buildMenus(const MenuTable& table)
         action->setShortcut(entry.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         if (entry.checked) {
+            // A check mark of the table stays: choosing the item does not
+            // take it away (a group of one keeps its member checked).
             action->setCheckable(true);
             action->setChecked(true);
+            auto* keepChecked = new QActionGroup(action);
+            keepChecked->addAction(action);
         }
         action->setVisible(entry.visible);
         if (parentMenu)

@@ -64,9 +64,12 @@ HomePage::HomePage(Shell& shell) : Page(QStringLiteral("Form1")), m_shell(shell)
 
 void HomePage::initialise()
 {
-    // Emptying the class box sends the empty class to every page, which
-    // creates them all, hidden, in start-up order.
-    setText(QStringLiteral("Text1"), QString());
+    // The name box is empty from the start, so emptying it is no change.
+    // Emptying the class box (its design text is "Text2") sends the empty
+    // class to every page, which creates them all, hidden, in start-up
+    // order, each seeing an empty name and class on this page.
+    if (!text(QStringLiteral("Text1")).isEmpty())
+        setText(QStringLiteral("Text1"), QString());
     setText(QStringLiteral("Text2"), QString());
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/numbertext.h"
 
 #include <QTest>
+#include <clocale>
 #include <cmath>
 
 class TestNumberText : public QObject {
@@ -33,6 +34,7 @@ private slots:
         QTest::newRow("sign after blank") << "- 5" << false << 0.0;
         QTest::newRow("beyond double") << QString(400, u'9') << false << 0.0;
         QTest::newRow("hex") << "0x10" << false << 0.0;
+        QTest::newRow("fraction below double") << QStringLiteral("0,%1").arg(QString(400, u'0') + u'1') << true << 0.0;
     }
     void parse()
     {
@@ -44,6 +46,30 @@ private slots:
         QCOMPARE(NumberText::isNumber(text), isNumber);
         if (isNumber)
             QCOMPARE(*parsed, value);
+    }
+
+    // The program runs under the user's C locale (Qt sets it from the
+    // environment); a Turkish one has a decimal comma for the C library.
+    void readsUnderADecimalCommaCLocale()
+    {
+        const QByteArray before = std::setlocale(LC_NUMERIC, nullptr);
+        bool found = false;
+        for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+                found = true;
+                break;
+            }
+        if (!found) {
+            std::setlocale(LC_NUMERIC, before.constData());
+            QSKIP("no C locale with a decimal comma is installed");
+        }
+        const auto point = NumberText::parse(QStringLiteral("85.5"));
+        const auto comma = NumberText::parse(QStringLiteral("85,5"));
+        const double leading = NumberText::leadingNumber(QStringLiteral("8.5x"));
+        std::setlocale(LC_NUMERIC, before.constData());
+        QCOMPARE(point.value_or(-1), 85.5);
+        QCOMPARE(comma.value_or(-1), 85.5);
+        QCOMPARE(leading, 8.5);
     }
 
     void leadingNumber_data()

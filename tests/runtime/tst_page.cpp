@@ -3,9 +3,12 @@
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -150,6 +153,85 @@ private slots:
         QCOMPARE(p.checks, 1);
     }
 
+    // A menu, its shortcut, the pop-up or Ctrl+Tab leave a rejected text
+    // where it is: only moving to another control of the page runs the check.
+    void menusAndShortcutsDoNotRunTheCheck()
+    {
+        ScriptedDialogs dialogs;
+        ProbePage p;
+        p.page.buildMenus({
+            {0, "mnuduzen", "Düzen", {}, {}},
+            {1, "mnukopyala", "Kopyala", QKeySequence("Ctrl+O"), "mnuduzen"},
+            {2, "mnusagmenu", "Sağ", {}, {}, false, false},
+            {3, "mnusagkes", "Kes", {}, "mnusagmenu"},
+        });
+        p.page.setPopupMenuName("mnusagmenu");
+        int copies = 0;
+        p.page.onMenu("mnukopyala", [&](int) { ++copies; });
+        QTest::keyClicks(p.checked, "150");
+        QTest::keyClick(p.checked, Qt::Key_O, Qt::ControlModifier);
+        p.page.action("mnukopyala")->trigger();
+        QTest::keyClick(p.checked, Qt::Key_Tab, Qt::ControlModifier);  // moves no focus
+        QCOMPARE(QApplication::focusWidget(), p.checked);
+        QTest::mouseClick(p.page.surface(), Qt::RightButton, {}, QPoint(400, 300));
+        QMenu* popup = p.page.menu("mnusagmenu");
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        QCOMPARE(copies, 2);
+        QCOMPARE(p.checks, 0);
+        QVERIFY(dialogs.boxes.isEmpty());
+        QCOMPARE(p.checked->text(), QStringLiteral("150"));
+        // Leaving for a control afterwards still runs it.
+        QTest::mouseClick(p.button, Qt::LeftButton);
+        QCOMPARE(p.checks, 1);
+        QCOMPARE(p.clicks, 0);
+    }
+
+    // The Qt boxes behind the seam: the question has Yes as its default and
+    // no icon, and Esc answers Cancel; Esc on a box with OK alone is OK.
+    void qtMessageBoxes_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("escapeAnswer");
+        QTest::newRow("question") << int(Dialogs::Buttons::YesNoCancel) << int(Dialogs::Icon::None)
+                                  << int(QMessageBox::Yes) << int(Dialogs::Answer::Cancel);
+        QTest::newRow("about") << int(Dialogs::Buttons::OkCancel) << int(Dialogs::Icon::Information)
+                               << int(QMessageBox::Ok) << int(Dialogs::Answer::Cancel);
+        QTest::newRow("warning") << int(Dialogs::Buttons::Ok) << int(Dialogs::Icon::Information)
+                                 << int(QMessageBox::Ok) << int(Dialogs::Answer::Ok);
+    }
+    void qtMessageBoxes()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, icon);
+        QFETCH(int, defaultButton);
+        QFETCH(int, escapeAnswer);
+        QtDialogs qt;
+        QMessageBox::Icon shownIcon = QMessageBox::Warning;
+        QMessageBox::StandardButton shownDefault = QMessageBox::NoButton;
+        QString title;
+        std::function<void()> answerBox = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, answerBox);  // not up yet
+                return;
+            }
+            shownIcon = box->icon();
+            shownDefault = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, answerBox);
+        const Dialogs::Answer answer = qt.message("Uyarı!", "Metin", Dialogs::Icon(icon), Dialogs::Buttons(buttons));
+        QCOMPARE(title, QStringLiteral("Uyarı!"));
+        QCOMPARE(shownIcon, icon == int(Dialogs::Icon::None) ? QMessageBox::NoIcon : QMessageBox::Information);
+        if (buttons != int(Dialogs::Buttons::Ok))
+            QCOMPARE(int(shownDefault), defaultButton);
+        QCOMPARE(int(answer), escapeAnswer);
+    }
+
     void menuShortcutWinsOverTheBoxBindings()
     {
         ScriptedDialogs dialogs;
@@ -189,6 +271,8 @@ private slots:
         QCOMPARE(file->actions().size(), 3);
         QVERIFY(file->actions().at(1)->isSeparator());
         QCOMPARE(page.menu("mnugit")->title(), QStringLiteral("Git"));
+        QVERIFY(page.action("mnuanasayfa")->isChecked());
+        page.action("mnuanasayfa")->trigger();  // choosing it keeps the mark
         QVERIFY(page.action("mnuanasayfa")->isChecked());
         QCOMPARE(page.action("mnucikis")->text(), QStringLiteral("Çıkış"));
         QVERIFY(page.action("mnusagkes"));

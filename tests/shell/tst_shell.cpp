@@ -35,6 +35,18 @@ private:
 
 using Answer = Dialogs::Answer;
 
+// A page whose initialisation runs what the test gives it.
+class ProbePage : public Page {
+public:
+    using Page::Page;
+    std::function<void()> start;
+    void initialise() override
+    {
+        if (start)
+            start();
+    }
+};
+
 } // namespace
 
 class TestShell : public QObject {
@@ -81,6 +93,71 @@ private slots:
         QCOMPARE(order, expected);
         if (Page* yearEnd = program.registry().existing("form28"))
             QCOMPARE(yearEnd->text("Label12"), QStringLiteral("Ali Veli"));
+    }
+
+    // Two pages whose initialisations reach each other, as the term average
+    // pages do: each is built once, and a page closed through its window is
+    // built again by the next access, but not once the program is ending.
+    void registryIsReentrantAndBuildsOnce()
+    {
+        PageRegistry registry;
+        QStringList built;
+        QHash<QString, Page*> reached;
+        auto probe = [&](const QString& name, const QString& other) {
+            return [&, name, other]() -> Page* {
+                built << name;
+                auto* page = new ProbePage(name);
+                page->start = [&, name, other] { reached[name] = registry.page(other); };
+                page->setCloseGuard([] { return true; });
+                return page;
+            };
+        };
+        registry.add("Form1", probe("Form1", "form26"));
+        registry.add("form26", probe("form26", "form27"));
+        registry.add("form27", probe("form27", "form26"));
+        Page* home = registry.page("Form1");
+        QCOMPARE(built, (QStringList{"Form1", "form26", "form27"}));
+        QCOMPARE(reached.value("form27"), registry.existing("form26"));
+        QCOMPARE(reached.value("form26"), registry.existing("form27"));
+        QCOMPARE(registry.page("Form1"), home);
+        QCOMPARE(registry.page("nosuchpage"), nullptr);
+
+        Page* closed = registry.existing("form27");
+        QVERIFY(closed->close());
+        QCOMPARE(registry.existing("form27"), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Page* again = registry.page("form27");
+        QVERIFY(again);
+        QCOMPARE(built.last(), QStringLiteral("form27"));
+        QCOMPARE(built.size(), 4);
+
+        QVERIFY(again->close());
+        registry.closeAll();
+        QCOMPARE(registry.page("form27"), nullptr);
+        QCOMPARE(built.size(), 4);
+    }
+
+    // Closing the home page's window, after its question, ends the program:
+    // every page closes without its own question.
+    void closingTheHomePageEndsTheProgram()
+    {
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        PageRegistry& registry = program.registry();
+        shell.home()->setText("Text1", "Ali");
+        Page* turkish = shell.page("form3");
+        turkish->checkBox("Check1")->setValue(1);
+        turkish->showPage();
+        shell.page("form27")->showPage();
+        dialogs.answer(Answer::No);
+        QVERIFY(shell.home()->close());
+        QVERIFY(shell.ended());
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(visiblePages(registry), QStringList());
+        QCOMPARE(turkish->checkBox("Check1")->value(), 1);  // closed as it was, not reset
+        QVERIFY(dialogs.idle());
     }
 
     void closedPageComesBackFresh()

@@ -106,6 +106,8 @@ SubjectPage::SubjectPage(Shell& shell, const SubjectRow& row) : Page(row.page), 
 {
     setBackground(pageColour);
     addControls();
+    // The designed client area, taken when the user restores the window.
+    resize(twipsToPixels(1740), twipsToPixels(3030));
     setWindowTitle(row.caption);
     setText("Text16", row.caption.left(15));
     button("Command5")->setEnabled(false);
@@ -117,14 +119,20 @@ SubjectPage::SubjectPage(Shell& shell, const SubjectRow& row) : Page(row.page), 
     if (row.commonExamEntry)
         connect(textBox(entryBox(row.commonExamEntry)), &TextBox::changed, this, &SubjectPage::feedCommonExam);
 
-    connect(button("Command1"), &QPushButton::clicked, this, [this] { m_shell.goHome(this); });
+    connect(button("Command1"), &QPushButton::clicked, this, [this] {
+        if (m_row.homeButtonHidesFirst)
+            m_shell.goTo(this, QStringLiteral("Form1"));
+        else
+            m_shell.goHome(this);
+    });
     connect(button("Command3"), &QPushButton::clicked, this, [this] { m_shell.goTo(this, termMenuPage(m_row.term)); });
     connect(button("Command2"), &QPushButton::clicked, this, [this] { m_shell.goTo(this, m_row.forwardTarget); });
     connect(button("Command4"), &QPushButton::clicked, this, &SubjectPage::clear);
     connect(button("Command5"), &QPushButton::clicked, this, &SubjectPage::calculate);
 
     buildMenus(sharedMenuTable(MenuVariant{}));
-    attachSharedMenu(this, shell);
+    attachSharedMenu(this, shell, ResetEnding::ShowThisPage,
+                     row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
 }
 
 void SubjectPage::addControls()

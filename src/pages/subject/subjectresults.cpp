@@ -137,5 +137,9 @@ QString commonExamScore(const QString& markText, int weight)
 {
     if (markText.isEmpty())
         return {};
-    return format(NumberText::leadingNumber(markText) * weight);
+    // A product beyond the range of numbers is no score: nothing is written.
+    const double score = NumberText::leadingNumber(markText) * weight;
+    if (!std::isfinite(score))
+        return {};
+    return format(score);
 }

@@ -49,6 +49,6 @@ bool isAcceptableMark(const QString& text);
 inline const QString markRangeMessage = QStringLiteral("0-100 Arasında Bir Sayı Giriniz.");
 
 // The weighted score that a change of the common-exam box writes: the text's
-// leading number times the weight, unrounded; empty for an empty text, which
-// writes nothing.
+// leading number times the weight, unrounded; empty for an empty text or a
+// product beyond the range of numbers, which writes nothing.
 QString commonExamScore(const QString& markText, int weight);

@@ -27,10 +27,14 @@ struct PageData {
     const char16_t* caption;
     const char16_t* goToSelfItem;
     int forwardDesignWidth;
+    bool homeButtonHidesFirst = false;
+    bool homeItemHidesFirst = false;
 };
 
 // Each term's pages in subject order. The captions are the pages' own, as
-// they have always read (the Term II İnkılap page's says "I. DÖNEM").
+// they have always read (the Term II İnkılap page's says "I. DÖNEM"). The
+// Teknoloji ve Tasarım pages and the Term II Görsel Sanatlar page hide
+// themselves before the home page comes up.
 constexpr PageData term1Pages[11] = {
     {u"form3", u"I. DÖNEM Türkçe", u"mnuiturkce", 1200},
     {u"Form4", u"I. DÖNEM Matematik", u"mnuimatematik", 2100},
@@ -42,7 +46,7 @@ constexpr PageData term1Pages[11] = {
     {u"Form10", u"I. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", u"mnuivatandaslik", 1200},
     {u"Form11", u"I. DÖNEM Müzik", u"mnuimuzik", 1200},
     {u"Form12", u"I. DÖNEM Görsel Sanatlar", u"mnuigorsel", 1200},
-    {u"Form13", u"I. DÖNEM Teknoloji ve Tasarım", u"mnuteknolojitasarim", 1200},
+    {u"Form13", u"I. DÖNEM Teknoloji ve Tasarım", u"mnuteknolojitasarim", 1200, true},
 };
 constexpr PageData term2Pages[11] = {
     {u"Form15", u"II. DÖNEM Türkçe", u"mnuiiturkce", 1200},
@@ -54,9 +58,9 @@ constexpr PageData term2Pages[11] = {
     {u"Form21", u"II. DÖNEM Beden Eğitimi", u"mnuiibeden", 1200},
     {u"Form22", u"II. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", u"mnuiivatandaslik", 1200},
     {u"Form23", u"II. DÖNEM Müzik", u"mnuiimuzik", 1200},
-    {u"Form24", u"II. DÖNEM Görsel Sanatlar", u"mnuiigorsel", 1200},
+    {u"Form24", u"II. DÖNEM Görsel Sanatlar", u"mnuiigorsel", 1200, true, true},
     // The go-to menus of the subject pages have no item for this page.
-    {u"Form25", u"II. DÖNEM Teknoloji ve Tasarım", u"", 1200},
+    {u"Form25", u"II. DÖNEM Teknoloji ve Tasarım", u"", 1200, true},
 };
 
 void addTerm(std::vector<SubjectRow>& rows, Term term, const PageData (&pages)[11])
@@ -70,7 +74,8 @@ void addTerm(std::vector<SubjectRow>& rows, Term term, const PageData (&pages)[1
                         k + 1 < 11 ? QString::fromUtf16(pages[k + 1].page) : termAveragePage(term),
                         p.forwardDesignWidth, s.weeklyHours, s.commonExamEntry, s.commonExamWeight,
                         s.commonExamEntry ? QStringLiteral("Text%1").arg(k + 1) : QString(),
-                        QString::fromUtf16(p.goToSelfItem), 4 + k});
+                        QString::fromUtf16(p.goToSelfItem), p.homeButtonHidesFirst, p.homeItemHidesFirst,
+                        4 + k});
     }
 }
 

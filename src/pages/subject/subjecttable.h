@@ -21,6 +21,10 @@ struct SubjectRow {
     int commonExamWeight;
     QString scoreField;           // its score field on the term average page; empty when none
     QString goToSelfItem;         // the go-to item that names this page; empty when none does
+    // How "Ana Sayfa" leaves the page: most pages show the home page and then
+    // hide themselves; these hide themselves first.
+    bool homeButtonHidesFirst;    // Command1
+    bool homeItemHidesFirst;      // the go-to item "Ana Sayfa"
     int workbookRow;              // its row on the term's sheet of the grade workbook, 4 to 14
 };
 

@@ -3,6 +3,7 @@
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "shell/program.h"
+#include "shell/shell.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -71,6 +72,28 @@ void feed(Fixture& f, const QString& averagePage, int field, const QString& scor
     feedCommonExamScore(f.program.shell(), averagePage, QStringLiteral("Text%1").arg(field), score);
 }
 
+// Records the pages' Show and Hide events in the order they come.
+class VisibilityLog : public QObject {
+public:
+    explicit VisibilityLog(PageRegistry& registry)
+    {
+        for (const QString& name : registry.names())
+            if (Page* page = registry.existing(name))
+                page->installEventFilter(this);
+    }
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            events << "show " + watched->objectName();
+        else if (event->type() == QEvent::Hide)
+            events << "hide " + watched->objectName();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestTermAveragePage : public QObject {
@@ -111,6 +134,30 @@ private slots:
         }
     }
 
+    // Emptying its term AOP, the Term I page reads the Term II page's, which
+    // its initialisation therefore creates.
+    void termIInitialisationCreatesTermII()
+    {
+        ScriptedDialogs dialogs;
+        PageRegistry registry;
+        Shell shell(registry);
+        registry.add("Form1", [] {
+            auto* home = new Page("Form1");
+            home->addTextBox("Text1", {});
+            home->addTextBox("Text2", {});
+            home->setText("Text2", "8A");
+            return home;
+        });
+        registerTermAveragePages(shell);
+        shell.page("form26");
+        Page* termII = registry.existing("form27");
+        QVERIFY(termII);
+        QCOMPARE(termII->text("Text10"), QStringLiteral("II. DÖNEM ORTALAMA"));
+        QCOMPARE(termII->text("Text9"), QStringLiteral("8A"));
+        QCOMPARE(registry.existing("form26")->text("Text9"), QStringLiteral("8A"));
+        QVERIFY(dialogs.boxes.isEmpty());
+    }
+
     void buttonsHideThePageThenShowTheirTargets()
     {
         Fixture f;
@@ -128,6 +175,51 @@ private slots:
             QVERIFY2(!page->isVisible() && f.page(target)->isVisible(), qPrintable(pageName + button));
             f.page(target)->hidePage();
         }
+    }
+
+    // "Ana Sayfa" of the go-to menu shows the home page before it hides this
+    // page; every other item hides first, so a page's own "Ortalama" keeps it
+    // in front. Yenile, and Yeni answered No, end with the year-end page
+    // hidden and this page shown.
+    void menusMoveBetweenPages_data()
+    {
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("Ana Sayfa") << "form26" << "mnuanasayfa" << QStringList{"show Form1", "hide form26"};
+        QTest::newRow("own Ortalama") << "form27" << "mnuiiortalama" << QStringList{"hide form27", "show form27"};
+        QTest::newRow("other Ortalama") << "form27" << "mnuiortalama" << QStringList{"hide form27", "show form26"};
+        QTest::newRow("Yıl Sonu") << "form26" << "mnuyilsonu" << QStringList{"hide form26", "show form28"};
+        QTest::newRow("Yenile") << "form27" << "mnuyenile" << QStringList{"hide form28"};
+        QTest::newRow("Yeni answered No") << "form26" << "mnuyeni" << QStringList{"hide form28"};
+    }
+
+    void menusMoveBetweenPages()
+    {
+        QFETCH(QString, pageName);
+        QFETCH(QString, item);
+        QFETCH(QStringList, events);
+        Fixture f;
+        Page* home = f.program.shell().home();
+        home->setText("Text1", "Ali Veli");
+        home->hidePage();
+        Page* page = f.page(pageName);
+        page->setText("Text8", "400");
+        if (item == u"mnuyenile" || item == u"mnuyeni")
+            f.page("form28")->showPage();
+        page->showPage();
+        if (item == u"mnuyeni")
+            f.dialogs.answer(Dialogs::Answer::No);
+
+        VisibilityLog log(f.program.registry());
+        page->action(item)->trigger();
+        QCOMPARE(log.events, events);
+        QVERIFY(f.dialogs.idle());
+        const bool reset = item == u"mnuyenile" || item == u"mnuyeni";
+        QCOMPARE(page->text("Text8"), reset ? QString() : QStringLiteral("400"));
+        QCOMPARE(page->text("Text11"), reset ? QString() : QStringLiteral("Ali Veli"));
+        if (reset)
+            QVERIFY(page->isVisible() && !home->isVisible());
     }
 
     void scoreCheckOnLeaving_data()

@@ -68,6 +68,27 @@ bool showActive(Page* page)
 
 QStringList pages(const char* spaced) { return QString::fromUtf8(spaced).split(' ', Qt::SkipEmptyParts); }
 
+// Save As that completes or not as told; a completed one resets every page
+// and shows the home page, as the grade workbook's does.
+class FakeWorkbook : public WorkbookOperations {
+public:
+    explicit FakeWorkbook(Shell& shell) : m_shell(shell) { shell.setWorkbook(this); }
+    bool completes = true;
+    int saveAsCalls = 0;
+    bool saveAs() override
+    {
+        ++saveAsCalls;
+        if (completes)
+            m_shell.resetEveryPage(m_shell.home());
+        return completes;
+    }
+    void save() override {}
+    void open() override {}
+
+private:
+    Shell& m_shell;
+};
+
 } // namespace
 
 class TestTermMenuPage : public QObject {
@@ -428,6 +449,62 @@ private slots:
         for (const char* page : {"Form2", "Form14"})
             for (const char* box : {"Text1", "Text2"})
                 QCOMPARE(program.registry().existing(page)->text(box), QString());
+        QVERIFY(dialogs.idle());
+    }
+
+    // Çıkış: the page hides itself only after a completed Save As; closing
+    // its window after a Save As that did not complete keeps it open.
+    void exitAndClose_data()
+    {
+        QTest::addColumn<QString>("how");  // "exit" or "close"
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<int>("answer");  // -1: no question
+        QTest::addColumn<bool>("saveCompletes");
+        QTest::addColumn<QStringList>("visible");  // empty: the program has ended
+        QTest::addColumn<bool>("kept");  // the name is still there
+        const int yes = int(Answer::Yes);
+        QTest::newRow("exit, nothing entered") << "exit" << false << -1 << true << QStringList() << false;
+        QTest::newRow("exit, no") << "exit" << true << int(Answer::No) << true << QStringList() << false;
+        QTest::newRow("exit, cancel") << "exit" << true << int(Answer::Cancel) << true << QStringList{"Form14"}
+                                      << true;
+        QTest::newRow("exit, yes, not saved") << "exit" << true << yes << false << QStringList{"Form14"} << true;
+        QTest::newRow("exit, yes, saved") << "exit" << true << yes << true << QStringList{"Form1"} << false;
+        QTest::newRow("close, cancel") << "close" << true << int(Answer::Cancel) << true << QStringList{"Form14"}
+                                       << true;
+        QTest::newRow("close, yes, not saved") << "close" << true << yes << false << QStringList{"Form14"} << true;
+        QTest::newRow("close, yes, saved") << "close" << true << yes << true << QStringList{"Form1"} << false;
+        QTest::newRow("close, no") << "close" << true << int(Answer::No) << true << QStringList{"Form1"} << true;
+    }
+    void exitAndClose()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, entered);
+        QFETCH(int, answer);
+        QFETCH(bool, saveCompletes);
+        QFETCH(QStringList, visible);
+        QFETCH(bool, kept);
+        ScriptedDialogs dialogs;
+        Program program;
+        program.start();
+        Shell& shell = program.shell();
+        FakeWorkbook workbook(shell);
+        workbook.completes = saveCompletes;
+        if (entered)
+            shell.home()->setText("Text1", "Ali");
+        hideEveryPage(program.registry());
+        Page* menu = shell.page("Form14");
+        menu->showPage();
+        if (answer >= 0)
+            dialogs.answer(Answer(answer));
+        if (how == u"exit")
+            menu->action("mnucikis")->trigger();
+        else
+            menu->close();
+        QCOMPARE(shell.ended(), visible.isEmpty());
+        QCOMPARE(visiblePages(program.registry()), visible);
+        QCOMPARE(workbook.saveAsCalls, answer == int(Answer::Yes) ? 1 : 0);
+        if (!shell.ended())
+            QCOMPARE(shell.home()->text("Text1"), kept ? QStringLiteral("Ali") : QString());
         QVERIFY(dialogs.idle());
     }
 

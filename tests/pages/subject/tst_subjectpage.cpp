@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -34,6 +35,19 @@ public:
         if (watched)
             watchedTexts << watched->text();
         return ScriptedDialogs::message(title, text, icon, buttons);
+    }
+};
+
+// Notes, in order, the pages shown ("Form1+") and hidden ("Form4-").
+class VisibilityLog : public QObject {
+public:
+    QStringList events;
+    void watch(QWidget* page) { page->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            events << watched->objectName() + (event->type() == QEvent::Show ? u'+' : u'-');
+        return false;
     }
 };
 
@@ -91,6 +105,8 @@ private slots:
         Page* master = program.registry().existing(layoutMasterPage);
         for (QWidget* control : p->surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QCOMPARE(control->pos(), master->control(control->objectName())->pos());
+        // Restored from maximised, the window takes its designed client area.
+        QCOMPARE(p->normalGeometry().size(), QSize(1740 / 15, 3030 / 15));
         QCOMPARE(p->font().family(), QStringLiteral("Arial"));
         QCOMPARE(p->font().pointSize(), 10);
         QCOMPARE(p->textBox("Text1")->font(), QApplication::font(p->textBox("Text1")));
@@ -105,10 +121,31 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, menuPage);
         QFETCH(QString, forwardTarget);
+        QFETCH(bool, homeButtonHidesFirst);
+        QFETCH(bool, homeItemHidesFirst);
         Program program;
         program.start();
         PageRegistry& registry = program.registry();
         Page* p = registry.existing(page);
+
+        // "Ana Sayfa", the button and the go-to item: which comes first,
+        // the home page or this page going.
+        Page* home = program.shell().home();
+        VisibilityLog log;
+        log.watch(p);
+        log.watch(home);
+        auto homeOrder = [&](const std::function<void()>& leave) {
+            home->hidePage();
+            p->showPage();
+            log.events.clear();
+            leave();
+            return log.events;
+        };
+        const QStringList showFirst = {"Form1+", page + "-"};
+        const QStringList hideFirst = {page + "-", "Form1+"};
+        QCOMPARE(homeOrder([&] { p->button("Command1")->click(); }), homeButtonHidesFirst ? hideFirst : showFirst);
+        QCOMPARE(homeOrder([&] { p->action("mnuanasayfa")->trigger(); }), homeItemHidesFirst ? hideFirst : showFirst);
+
         auto shownAfter = [&](const char* buttonName, const QString& target) {
             p->showPage();
             p->button(buttonName)->click();
@@ -159,6 +196,40 @@ private slots:
         QCOMPARE(p->text("Text2"), QString());
         QVERIFY(p->textBox("Text2")->isReadOnly());
         QVERIFY(p->button("Command5")->isEnabled());
+    }
+
+    // The first focus and the Tab key's way through the page: labels never,
+    // Hesapla only once it is enabled, locked boxes in their turn.
+    void tabOrder()
+    {
+        Program program;
+        program.start();
+        Page* p = program.shell().page("Form24");
+        showActive(p);
+        QStringList order = {"Text15", "Text16", "Text17"};
+        for (const auto& [first, count] : {std::pair{1, 4}, {5, 2}, {7, 3}, {10, 5}}) {
+            for (int n = first; n < first + count; ++n)
+                order << check(n);
+            for (int n = first; n < first + count; ++n)
+                order << box(n);
+        }
+        order << resultBoxes << "Command1" << "Command4" << "Command3" << "Command2" << "Text15";
+        auto walk = [&] {
+            QStringList visited;
+            for (QWidget* focus = QApplication::focusWidget(); focus && visited.size() < order.size();
+                 focus = QApplication::focusWidget()) {
+                visited << focus->objectName();
+                if (visited.size() < order.size())
+                    QTest::keyClick(focus, Qt::Key_Tab);
+            }
+            return visited;
+        };
+        QCOMPARE(walk(), order);
+
+        p->checkBox("Check1")->setValue(1);
+        p->checkBox("Check1")->setValue(0);
+        order.insert(order.indexOf("Command3"), "Command5");
+        QCOMPARE(walk(), order);
     }
 
     void checkOnLeaving_data()
@@ -387,13 +458,16 @@ private:
         QTest::addColumn<QString>("menuPage");
         QTest::addColumn<QString>("forward");
         QTest::addColumn<QString>("forwardTarget");
+        QTest::addColumn<bool>("homeButtonHidesFirst");
+        QTest::addColumn<bool>("homeItemHidesFirst");
         auto row = [](int term, const char* page, const char* caption, const char* subjectBox, const char* forward,
-                      const char* target) {
+                      const char* target, bool homeButtonHidesFirst = false, bool homeItemHidesFirst = false) {
             QTest::newRow(page) << QString::fromUtf8(page) << QString::fromUtf8(caption)
                                 << QString::fromUtf8(subjectBox)
                                 << (term == 1 ? QStringLiteral("Geri(I. Dönem)") : QStringLiteral("Geri(II. Dönem)"))
                                 << (term == 1 ? QStringLiteral("Form2") : QStringLiteral("Form14"))
-                                << QString::fromUtf8(forward) << QString::fromUtf8(target);
+                                << QString::fromUtf8(forward) << QString::fromUtf8(target) << homeButtonHidesFirst
+                                << homeItemHidesFirst;
         };
         row(1, "form3", "I. DÖNEM Türkçe", "I. DÖNEM Türkçe", "İleri (Mat.)", "Form4");
         row(1, "Form4", "I. DÖNEM Matematik", "I. DÖNEM Matema", "İleri (Fen ve Tek.)", "Form5");
@@ -405,7 +479,7 @@ private:
         row(1, "Form10", "I. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "I. DÖNEM Vatand", "İleri (Müzik)", "Form11");
         row(1, "Form11", "I. DÖNEM Müzik", "I. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form12");
         row(1, "Form12", "I. DÖNEM Görsel Sanatlar", "I. DÖNEM Görsel", "İleri (Tek. Tas.)", "Form13");
-        row(1, "Form13", "I. DÖNEM Teknoloji ve Tasarım", "I. DÖNEM Teknol", "İleri (Ortalama)", "form26");
+        row(1, "Form13", "I. DÖNEM Teknoloji ve Tasarım", "I. DÖNEM Teknol", "İleri (Ortalama)", "form26", true);
         row(2, "Form15", "II. DÖNEM Türkçe", "II. DÖNEM Türkç", "İleri (Mat.)", "Form16");
         row(2, "Form16", "II. DÖNEM Matematik", "II. DÖNEM Matem", "İleri (Fen ve Tek.)", "Form17");
         row(2, "Form17", "II. DÖNEM Fen ve Teknoloji", "II. DÖNEM Fen v", "İleri (TC İnkılap)", "Form18");
@@ -416,8 +490,8 @@ private:
         row(2, "Form21", "II. DÖNEM Beden Eğitimi", "II. DÖNEM Beden", "İleri (Vatandaşlık)", "Form22");
         row(2, "Form22", "II. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "II. DÖNEM Vatan", "İleri (Müzik)", "Form23");
         row(2, "Form23", "II. DÖNEM Müzik", "II. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form24");
-        row(2, "Form24", "II. DÖNEM Görsel Sanatlar", "II. DÖNEM Görse", "İleri (Tek. Tas.)", "Form25");
-        row(2, "Form25", "II. DÖNEM Teknoloji ve Tasarım", "II. DÖNEM Tekno", "İleri (Ortalama)", "form27");
+        row(2, "Form24", "II. DÖNEM Görsel Sanatlar", "II. DÖNEM Görse", "İleri (Tek. Tas.)", "Form25", true, true);
+        row(2, "Form25", "II. DÖNEM Teknoloji ve Tasarım", "II. DÖNEM Tekno", "İleri (Ortalama)", "form27", true);
     }
 };
 

@@ -79,6 +79,8 @@ private slots:
         // Exam 1 weighted by 2.
         row("Form6", "Form6", "e1=80 e2=70 d1=90 t1=100", "0 | 90 | 100 | 95 | 81,6667 | 5,8333 | 160");
         row("Form18", "Form18", "e1=80 e2=90 d1=70 t1=60", "0 | 70 | 60 | 65 | 78,3333 | 5,5952 | 160");
+        row("Form8 exam 2 is no common-exam mark", "Form8", "e2=80 d1=90 t1=60",
+            "0 | 90 | 60 | 75 | 51,6667 | 3,6905 | 0");
         row("Form8 term mark half to even", "Form8", "e1=70 e2=80 p1=50 d1=90 t1=80 t2=80 t3=80 t4=81",
             "50 | 90 | 80,25 | 85,125 | 71,2812 | 5,0915 | 140");
         // İngilizce: exam 2 weighted by 2.
@@ -160,6 +162,8 @@ private slots:
         QTest::newRow("weight 2") << "8a" << 2 << "16";
         QTest::newRow("unrounded") << "25,1234" << 4 << "100,4936";
         QTest::newRow("empty writes nothing") << "" << 4 << "";
+        // Only a restored or pasted text can be this long.
+        QTest::newRow("beyond the range of numbers writes nothing") << "1" + QString(308, u'0') << 4 << "";
     }
     void commonExamScore()
     {

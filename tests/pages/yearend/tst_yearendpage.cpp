@@ -47,6 +47,21 @@ struct YearEndFixture {
     void hesapla() { QTest::mouseClick(page->button("Command4"), Qt::LeftButton); }
 };
 
+// Types each text into its field of the shown page and leaves the field
+// with Tab, as the user does; the field's check runs on leaving.
+void typeAndLeave(Page* page, const QList<std::pair<QString, QString>>& typed)
+{
+    QApplication::setActiveWindow(page);
+    QVERIFY(QTest::qWaitForWindowActive(page));
+    for (const auto& [name, text] : typed) {
+        TextBox* box = page->textBox(name);
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY2(!box->hasFocus(), qPrintable(page->pageName() + " " + name));
+    }
+}
+
 // Records the pages' Show and Hide events in the order they come.
 class VisibilityLog : public QObject {
 public:
@@ -243,6 +258,55 @@ private slots:
         QCOMPARE(y.dialogs.texts().last(), QStringLiteral("II Dönem VAKO alanına 0-700 arasında bir sayı giriniz!"));
         QCOMPARE(y.texts(), (QStringList{"80", "90", "70", "100", "yok", "400", "327,75"}));
         QCOMPARE(termII->text("Text8"), QStringLiteral("yok"));
+    }
+
+    // The term values typed on the two term average pages reach this page
+    // through their feeds and their Hesapla, and this page's Hesapla turns
+    // them into the placement score.
+    void fromTypedTermValuesToThePlacementScore()
+    {
+        YearEndFixture y;
+        Page* termI = y.shell().page("form26");
+        Page* termII = y.shell().page("form27");
+        const auto sixScores = [](const QString& score) {
+            QList<std::pair<QString, QString>> typed;
+            for (int k = 1; k <= 6; ++k)
+                typed.append({QStringLiteral("Text%1").arg(k), score});
+            return typed;
+        };
+
+        termI->showPage();
+        typeAndLeave(termI, sixScores("90") << std::pair<QString, QString>("Text7", "80"));
+        QTest::mouseClick(termI->button("Command5"), Qt::LeftButton);
+        QCOMPARE(termI->text("Text8"), QStringLiteral("630"));
+        QCOMPARE(y.texts(), (QStringList{"", "", "", "630", "", " ", ""}));
+
+        QTest::mouseClick(termI->button("Command3"), Qt::LeftButton);  // on to the Term II menu page
+        termII->showPage();
+        typeAndLeave(termII, sixScores("100") << std::pair<QString, QString>("Text7", "91"));
+        QCOMPARE(y.page->text("Text3"), QStringLiteral("85,5"));
+        QTest::mouseClick(termII->button("Command5"), Qt::LeftButton);
+        QCOMPARE(y.page->text("Text5"), QStringLiteral("700"));
+        QTest::mouseClick(termII->button("Command3"), Qt::LeftButton);  // İleri(Yıl Sonu)
+        QVERIFY(y.page->isVisible() && !termII->isVisible());
+
+        typeAndLeave(y.page, {{"Text1", "80"}, {"Text2", "90"}});
+        y.hesapla();
+        QVERIFY(y.dialogs.boxes.isEmpty());
+        const QStringList computed = {"80", "90", "85,5", "630", "700", "665", "460,25"};
+        QCOMPARE(y.texts(), computed);
+
+        // The Term II page closed unsaved: what it passed on stays here, and
+        // Hesapla finds nothing to take from the empty page made again.
+        y.dialogs.answer(Dialogs::Answer::No);
+        termII->showPage();
+        QVERIFY(termII->close());
+        QVERIFY(y.dialogs.idle());
+        QCOMPARE(y.shell().page("form27")->text("Text7"), QString());
+        y.page->showPage();
+        y.hesapla();
+        QCOMPARE(y.dialogs.boxes.size(), 1);
+        QCOMPARE(y.texts(), computed);
     }
 
     void temizle()
