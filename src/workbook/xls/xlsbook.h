@@ -17,45 +17,46 @@ namespace xls {
 // cell holds the spreadsheet's error literal ("#DIV/0!", "#N/A", ...) in
 // `text` and its BIFF error code in `number`.
 struct Cell {
-  enum class Kind { Text, Number, Boolean, Error, Blank };
-  Kind kind = Kind::Blank;
-  QString text;
-  double number = 0;
-  bool boolean = false;
+    enum class Kind { Text, Number, Boolean, Error, Blank };
+    Kind kind = Kind::Blank;
+    QString text;
+    double number = 0;
+    bool boolean = false;
 
-  bool operator==(const Cell&) const = default;
+    bool operator==(const Cell&) const = default;
 };
 
 // 0-based, inclusive.
 struct CellRange {
-  int firstRow = 0;
-  int lastRow = 0;
-  int firstCol = 0;
-  int lastCol = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstCol = 0;
+    int lastCol = 0;
 
-  bool operator==(const CellRange&) const = default;
+    bool operator==(const CellRange&) const = default;
 };
 
 struct Sheet {
-  QString name;
-  std::map<std::pair<int, int>, Cell> cells;  // (row, col), 0-based
-  std::map<int, double> columnWidths;          // col -> width in characters of the standard font
-  std::vector<CellRange> merges;
+    QString name;
+    std::map<std::pair<int, int>, Cell> cells; // (row, col), 0-based
+    std::map<int, double> columnWidths; // col -> width in characters of the standard font
+    std::vector<CellRange> merges;
 };
 
 struct Book {
-  std::vector<Sheet> sheets;
+    std::vector<Sheet> sheets;
 };
 
 enum class Error {
-  None,
-  CannotOpen,      // the file could not be opened or read
-  NotAWorkbook,    // not a compound file, or one without a workbook stream
-  Damaged,         // a workbook whose records are broken or truncated
-  TooLarge,        // larger than maxFileSize
-  CannotWrite,     // the file could not be written
-  Unsupported,     // an Excel workbook of a version before 97, or an encrypted one
-  InvalidContent,  // the book does not fit the format (cell beyond 65536 x 256, text over 32767 characters, bad sheet name, ...)
+    None,
+    CannotOpen, // the file could not be opened or read
+    NotAWorkbook, // not a compound file, or one without a workbook stream
+    Damaged, // a workbook whose records are broken or truncated
+    TooLarge, // larger than maxFileSize
+    CannotWrite, // the file could not be written
+    Unsupported, // an Excel workbook of a version before 97, or an encrypted one
+    InvalidContent, // the book does not fit the format (cell beyond 65536 x 256, text over 32767 characters, bad sheet
+                    // name, ...)
 };
 
 // The format's own limits.
@@ -87,4 +88,4 @@ QByteArray writeBook(const Book& book, Error* error = nullptr);
 // failure leaves an existing file untouched.
 bool writeBookFile(const Book& book, const QString& path, Error* error);
 
-}  // namespace xls
+} // namespace xls

@@ -24,24 +24,31 @@ Cell number(double v) { return {Cell::Kind::Number, {}, v}; }
 Cell boolean(bool v) { return {Cell::Kind::Boolean, {}, 0, v}; }
 
 // What our program writes: texts only, on three sheets, with widths and merges.
-xls::Book gradeBook() {
-  xls::Book book;
-  for (int s = 0; s < 3; ++s) {
-    xls::Sheet sheet;
-    sheet.name = QStringLiteral("Sayfa%1").arg(s + 1);
-    const QStringList texts = {QStringLiteral("İı Ğğ Şş Çç Öö Üü"), QString(),           QStringLiteral("85,5"),
-                               QStringLiteral("=1+1"),             QStringLiteral("  boşluk"), QStringLiteral("iki\nsatır"),
-                               QStringLiteral("\"tırnak\", virgül")};
-    for (int i = 0; i < texts.size(); ++i) sheet.cells[{i, 0}] = text(texts[i]);
-    for (int r = 0; r < 150; ++r) {
-      for (int c = 1; c < 6; ++c) sheet.cells[{r, c}] = text(QStringLiteral("%1. dönem %2-%3 ğ").arg(s + 1).arg(r).arg(c));
+xls::Book gradeBook()
+{
+    xls::Book book;
+    for (int s = 0; s < 3; ++s) {
+        xls::Sheet sheet;
+        sheet.name = QStringLiteral("Sayfa%1").arg(s + 1);
+        const QStringList texts = {QStringLiteral("İı Ğğ Şş Çç Öö Üü"),
+                                   QString(),
+                                   QStringLiteral("85,5"),
+                                   QStringLiteral("=1+1"),
+                                   QStringLiteral("  boşluk"),
+                                   QStringLiteral("iki\nsatır"),
+                                   QStringLiteral("\"tırnak\", virgül")};
+        for (int i = 0; i < texts.size(); ++i)
+            sheet.cells[{i, 0}] = text(texts[i]);
+        for (int r = 0; r < 150; ++r) {
+            for (int c = 1; c < 6; ++c)
+                sheet.cells[{r, c}] = text(QStringLiteral("%1. dönem %2-%3 ğ").arg(s + 1).arg(r).arg(c));
+        }
+        sheet.cells[{160, 0}] = text(QString(5000, u'ş') + QString(5000, u'x')); // longer than a record
+        sheet.columnWidths = {{0, 30}, {1, 12.5}, {2, 12.5}, {4, 4}};
+        sheet.merges = {{200, 200, 0, 3}, {202, 205, 1, 2}};
+        book.sheets.push_back(sheet);
     }
-    sheet.cells[{160, 0}] = text(QString(5000, u'ş') + QString(5000, u'x'));  // longer than a record
-    sheet.columnWidths = {{0, 30}, {1, 12.5}, {2, 12.5}, {4, 4}};
-    sheet.merges = {{200, 200, 0, 3}, {202, 205, 1, 2}};
-    book.sheets.push_back(sheet);
-  }
-  return book;
+    return book;
 }
 
 const char* fixtureFods = R"fods(<?xml version="1.0" encoding="UTF-8"?>
@@ -82,141 +89,156 @@ const char* fixtureFods = R"fods(<?xml version="1.0" encoding="UTF-8"?>
 </office:document>
 )fods";
 
-std::vector<xls::CellRange> sorted(std::vector<xls::CellRange> ranges) {
-  std::sort(ranges.begin(), ranges.end(), [](const xls::CellRange& a, const xls::CellRange& b) {
-    return std::tie(a.firstRow, a.firstCol) < std::tie(b.firstRow, b.firstCol);
-  });
-  return ranges;
+std::vector<xls::CellRange> sorted(std::vector<xls::CellRange> ranges)
+{
+    std::sort(ranges.begin(), ranges.end(), [](const xls::CellRange& a, const xls::CellRange& b) {
+        return std::tie(a.firstRow, a.firstCol) < std::tie(b.firstRow, b.firstCol);
+    });
+    return ranges;
 }
 
-}  // namespace
+} // namespace
 
 class TestXlsOffice : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- private slots:
-  void initTestCase();
-  void officeReadsEveryCell();
-  void officeKeepsWidthsAndMerges();
-  void readsWhatOfficeWrites();
+private slots:
+    void initTestCase();
+    void officeReadsEveryCell();
+    void officeKeepsWidthsAndMerges();
+    void readsWhatOfficeWrites();
 
- private:
-  // Converts `input` into `outDir` with soffice's --convert-to `filter`.
-  bool convert(const QString& input, const QString& filter, const QString& outDir);
+private:
+    // Converts `input` into `outDir` with soffice's --convert-to `filter`.
+    bool convert(const QString& input, const QString& filter, const QString& outDir);
 
-  QString soffice_;
-  QTemporaryDir dir_;
+    QString soffice_;
+    QTemporaryDir dir_;
 };
 
-void TestXlsOffice::initTestCase() {
-  soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-  if (soffice_.isEmpty()) {
-    if (qEnvironmentVariableIsSet("CI")) QFAIL("soffice (libreoffice-calc-nogui) is not installed");
-    QSKIP("soffice (libreoffice-calc-nogui) is not installed");
-  }
-  QVERIFY(dir_.isValid());
-}
-
-bool TestXlsOffice::convert(const QString& input, const QString& filter, const QString& outDir) {
-  return office::convert(soffice_, dir_.filePath(QStringLiteral("profile")), input, filter, outDir);
-}
-
-void TestXlsOffice::officeReadsEveryCell() {
-  const xls::Book book = gradeBook();
-  const QString path = dir_.filePath(QStringLiteral("karne.xls"));
-  Error error = Error::None;
-  QVERIFY(xls::writeBookFile(book, path, &error));
-  const QString out = dir_.filePath(QStringLiteral("csv"));
-  // Every sheet (-1) to its own file, UTF-8 (76), comma and double quote.
-  QVERIFY(convert(path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"), out));
-
-  for (const xls::Sheet& sheet : book.sheets) {
-    QFile csv(QDir(out).filePath(QStringLiteral("karne-%1.csv").arg(sheet.name)));
-    QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
-    const QList<QStringList> rows = office::parseCsv(QString::fromUtf8(csv.readAll()));
-    for (const auto& [at, cell] : sheet.cells) {
-      const QString got = at.first < rows.size() && at.second < rows[at.first].size() ? rows[at.first][at.second] : QString();
-      if (got != cell.text)
-        QFAIL(qPrintable(QStringLiteral("%1!%2,%3: \"%4\" read as \"%5\"").arg(sheet.name).arg(at.first).arg(at.second)
-                             .arg(cell.text.left(40), got.left(40))));
+void TestXlsOffice::initTestCase()
+{
+    soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice_.isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("soffice (libreoffice-calc-nogui) is not installed");
+        QSKIP("soffice (libreoffice-calc-nogui) is not installed");
     }
-  }
+    QVERIFY(dir_.isValid());
+}
+
+bool TestXlsOffice::convert(const QString& input, const QString& filter, const QString& outDir)
+{
+    return office::convert(soffice_, dir_.filePath(QStringLiteral("profile")), input, filter, outDir);
+}
+
+void TestXlsOffice::officeReadsEveryCell()
+{
+    const xls::Book book = gradeBook();
+    const QString path = dir_.filePath(QStringLiteral("karne.xls"));
+    Error error = Error::None;
+    QVERIFY(xls::writeBookFile(book, path, &error));
+    const QString out = dir_.filePath(QStringLiteral("csv"));
+    // Every sheet (-1) to its own file, UTF-8 (76), comma and double quote.
+    QVERIFY(convert(
+        path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"), out));
+
+    for (const xls::Sheet& sheet : book.sheets) {
+        QFile csv(QDir(out).filePath(QStringLiteral("karne-%1.csv").arg(sheet.name)));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
+        const QList<QStringList> rows = office::parseCsv(QString::fromUtf8(csv.readAll()));
+        for (const auto& [at, cell] : sheet.cells) {
+            const QString got =
+                at.first < rows.size() && at.second < rows[at.first].size() ? rows[at.first][at.second] : QString();
+            if (got != cell.text)
+                QFAIL(qPrintable(QStringLiteral("%1!%2,%3: \"%4\" read as \"%5\"")
+                                     .arg(sheet.name)
+                                     .arg(at.first)
+                                     .arg(at.second)
+                                     .arg(cell.text.left(40), got.left(40))));
+        }
+    }
 }
 
 // Saved again by LibreOffice, the workbook keeps its sheets, texts, widths and merges.
-void TestXlsOffice::officeKeepsWidthsAndMerges() {
-  const xls::Book book = gradeBook();
-  const QString path = dir_.filePath(QStringLiteral("olcu.xls"));
-  Error error = Error::None;
-  QVERIFY(xls::writeBookFile(book, path, &error));
-  const QString out = dir_.filePath(QStringLiteral("resaved"));
-  QVERIFY(convert(path, QStringLiteral("xls:MS Excel 97"), out));
+void TestXlsOffice::officeKeepsWidthsAndMerges()
+{
+    const xls::Book book = gradeBook();
+    const QString path = dir_.filePath(QStringLiteral("olcu.xls"));
+    Error error = Error::None;
+    QVERIFY(xls::writeBookFile(book, path, &error));
+    const QString out = dir_.filePath(QStringLiteral("resaved"));
+    QVERIFY(convert(path, QStringLiteral("xls:MS Excel 97"), out));
 
-  const std::optional<xls::Book> back = xls::readBookFile(QDir(out).filePath(QStringLiteral("olcu.xls")), &error);
-  QCOMPARE(error, Error::None);
-  QVERIFY(back);
-  QCOMPARE(back->sheets.size(), book.sheets.size());
-  for (size_t s = 0; s < book.sheets.size(); ++s) {
-    const xls::Sheet& want = book.sheets[s];
-    const xls::Sheet& got = back->sheets[s];
-    QCOMPARE(got.name, want.name);
-    for (const auto& [at, cell] : want.cells) {
-      if (cell.text.isEmpty()) continue;  // LibreOffice leaves empty texts out
-      const auto it = got.cells.find(at);
-      QVERIFY(it != got.cells.end());
-      QCOMPARE(it->second, cell);
+    const std::optional<xls::Book> back = xls::readBookFile(QDir(out).filePath(QStringLiteral("olcu.xls")), &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(back);
+    QCOMPARE(back->sheets.size(), book.sheets.size());
+    for (size_t s = 0; s < book.sheets.size(); ++s) {
+        const xls::Sheet& want = book.sheets[s];
+        const xls::Sheet& got = back->sheets[s];
+        QCOMPARE(got.name, want.name);
+        for (const auto& [at, cell] : want.cells) {
+            if (cell.text.isEmpty())
+                continue; // LibreOffice leaves empty texts out
+            const auto it = got.cells.find(at);
+            QVERIFY(it != got.cells.end());
+            QCOMPARE(it->second, cell);
+        }
+        for (const auto& [col, width] : want.columnWidths) {
+            QVERIFY(got.columnWidths.count(col));
+            QVERIFY2(
+                std::abs(got.columnWidths.at(col) - width) < 0.1,
+                qPrintable(QStringLiteral("column %1: %2 for %3").arg(col).arg(got.columnWidths.at(col)).arg(width)));
+        }
+        QCOMPARE(sorted(got.merges), sorted(want.merges));
     }
-    for (const auto& [col, width] : want.columnWidths) {
-      QVERIFY(got.columnWidths.count(col));
-      QVERIFY2(std::abs(got.columnWidths.at(col) - width) < 0.1,
-               qPrintable(QStringLiteral("column %1: %2 for %3").arg(col).arg(got.columnWidths.at(col)).arg(width)));
-    }
-    QCOMPARE(sorted(got.merges), sorted(want.merges));
-  }
 }
 
-void TestXlsOffice::readsWhatOfficeWrites() {
-  const QString fods = dir_.filePath(QStringLiteral("fixture.fods"));
-  QFile file(fods);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(fixtureFods);
-  file.close();
-  const QString out = dir_.filePath(QStringLiteral("fromoffice"));
-  QVERIFY(convert(fods, QStringLiteral("xls:MS Excel 97"), out));
+void TestXlsOffice::readsWhatOfficeWrites()
+{
+    const QString fods = dir_.filePath(QStringLiteral("fixture.fods"));
+    QFile file(fods);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fixtureFods);
+    file.close();
+    const QString out = dir_.filePath(QStringLiteral("fromoffice"));
+    QVERIFY(convert(fods, QStringLiteral("xls:MS Excel 97"), out));
 
-  Error error = Error::Damaged;
-  const std::optional<xls::Book> book = xls::readBookFile(QDir(out).filePath(QStringLiteral("fixture.xls")), &error);
-  QCOMPARE(error, Error::None);
-  QVERIFY(book);
-  QCOMPARE(book->sheets.size(), size_t(2));
-  const xls::Sheet& sheet = book->sheets[0];
-  QCOMPARE(sheet.name, QStringLiteral("Notlar"));
-  QCOMPARE(book->sheets[1].name, QStringLiteral("İkinci"));
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBookFile(QDir(out).filePath(QStringLiteral("fixture.xls")), &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(book);
+    QCOMPARE(book->sheets.size(), size_t(2));
+    const xls::Sheet& sheet = book->sheets[0];
+    QCOMPARE(sheet.name, QStringLiteral("Notlar"));
+    QCOMPARE(book->sheets[1].name, QStringLiteral("İkinci"));
 
-  const std::vector<std::tuple<int, int, Cell>> expected = {
-      {0, 0, number(42)},
-      {0, 1, number(85.5)},
-      {0, 2, number(-0.125)},
-      {0, 3, number(123456789.25)},
-      {1, 0, text(QStringLiteral("Türkçe: İı Ğğ Şş"))},
-      {1, 1, number(84)},                             // =A1*2, its cached result
-      {1, 2, text(QStringLiteral("not 42"))},         // a text result, in a STRING record
-      {1, 3, boolean(true)},                          // =A1>40
-      {2, 0, boolean(false)},
-      {2, 1, {Cell::Kind::Error, QStringLiteral("#DIV/0!"), 7}},
-      {2, 2, text(QStringLiteral("birleşik"))},
-  };
-  for (const auto& [row, col, cell] : expected) {
-    const auto it = sheet.cells.find({row, col});
-    QVERIFY2(it != sheet.cells.end(), qPrintable(QStringLiteral("%1,%2 missing").arg(row).arg(col)));
-    QVERIFY2(it->second == cell, qPrintable(QStringLiteral("%1,%2: %3").arg(row).arg(col).arg(dump(*book))));
-  }
-  QCOMPARE(book->sheets[1].cells.at({0, 0}), number(7));
-  QCOMPARE(sheet.merges, (std::vector<xls::CellRange>{{2, 2, 2, 3}}));
-  // 5 cm is about 25 characters of the standard font; the others keep the default.
-  QVERIFY(sheet.columnWidths.count(0) && sheet.columnWidths.count(1));
-  QVERIFY2(sheet.columnWidths.at(0) > 20 && sheet.columnWidths.at(0) < 30, qPrintable(QString::number(sheet.columnWidths.at(0))));
-  QVERIFY(sheet.columnWidths.at(1) < sheet.columnWidths.at(0));
+    const std::vector<std::tuple<int, int, Cell>> expected = {
+        {0, 0, number(42)},
+        {0, 1, number(85.5)},
+        {0, 2, number(-0.125)},
+        {0, 3, number(123456789.25)},
+        {1, 0, text(QStringLiteral("Türkçe: İı Ğğ Şş"))},
+        {1, 1, number(84)}, // =A1*2, its cached result
+        {1, 2, text(QStringLiteral("not 42"))}, // a text result, in a STRING record
+        {1, 3, boolean(true)}, // =A1>40
+        {2, 0, boolean(false)},
+        {2, 1, {Cell::Kind::Error, QStringLiteral("#DIV/0!"), 7}},
+        {2, 2, text(QStringLiteral("birleşik"))},
+    };
+    for (const auto& [row, col, cell] : expected) {
+        const auto it = sheet.cells.find({row, col});
+        QVERIFY2(it != sheet.cells.end(), qPrintable(QStringLiteral("%1,%2 missing").arg(row).arg(col)));
+        QVERIFY2(it->second == cell, qPrintable(QStringLiteral("%1,%2: %3").arg(row).arg(col).arg(dump(*book))));
+    }
+    QCOMPARE(book->sheets[1].cells.at({0, 0}), number(7));
+    QCOMPARE(sheet.merges, (std::vector<xls::CellRange>{{2, 2, 2, 3}}));
+    // 5 cm is about 25 characters of the standard font; the others keep the default.
+    QVERIFY(sheet.columnWidths.count(0) && sheet.columnWidths.count(1));
+    QVERIFY2(sheet.columnWidths.at(0) > 20 && sheet.columnWidths.at(0) < 30,
+             qPrintable(QString::number(sheet.columnWidths.at(0))));
+    QVERIFY(sheet.columnWidths.at(1) < sheet.columnWidths.at(0));
 }
 
 QTEST_GUILESS_MAIN(TestXlsOffice)

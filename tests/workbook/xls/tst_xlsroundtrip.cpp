@@ -22,241 +22,259 @@ Cell text(const QString& s) { return {Cell::Kind::Text, s}; }
 // The grade workbook's shape: three sheets of texts, widths and merges, with
 // the texts that are easy to get wrong, and enough of them that the shared
 // string table needs CONTINUE records.
-xls::Book sampleBook() {
-  xls::Book book;
-  xls::Sheet first;
-  first.name = QStringLiteral("Sayfa1");
-  const QStringList tricky = {QStringLiteral("İı Ğğ Şş Çç Öö Üü"),
-                              QString(),
-                              QStringLiteral("85,5"),
-                              QStringLiteral("=1+1"),
-                              QStringLiteral("  boşluklu  "),
-                              QStringLiteral("iki\nsatır"),
-                              QStringLiteral("'tırnaklı"),
-                              QStringLiteral("Ünite ÿ\u00A0é"),
-                              QStringLiteral("emoji \U0001F600")};
-  for (int i = 0; i < tricky.size(); ++i) first.cells[{i, 0}] = text(tricky[i]);
-  first.cells[{0, 255}] = text(QStringLiteral("son sütun"));
-  first.cells[{65535, 3}] = text(QStringLiteral("son satır"));
-  first.cells[{20, 1}] = text(QString(10000, u'ş'));              // two-byte characters, longer than a record
-  first.cells[{21, 1}] = text(QString(xls::maxTextLength, u'a'));  // the longest text a cell takes
-  first.columnWidths = {{0, 30}, {1, 8.43}, {2, 8.43}, {5, 0}, {255, 255}};
-  first.merges = {{0, 0, 1, 4}, {30, 35, 2, 3}};
+xls::Book sampleBook()
+{
+    xls::Book book;
+    xls::Sheet first;
+    first.name = QStringLiteral("Sayfa1");
+    const QStringList tricky = {QStringLiteral("İı Ğğ Şş Çç Öö Üü"),
+                                QString(),
+                                QStringLiteral("85,5"),
+                                QStringLiteral("=1+1"),
+                                QStringLiteral("  boşluklu  "),
+                                QStringLiteral("iki\nsatır"),
+                                QStringLiteral("'tırnaklı"),
+                                QStringLiteral("Ünite ÿ\u00A0é"),
+                                QStringLiteral("emoji \U0001F600")};
+    for (int i = 0; i < tricky.size(); ++i)
+        first.cells[{i, 0}] = text(tricky[i]);
+    first.cells[{0, 255}] = text(QStringLiteral("son sütun"));
+    first.cells[{65535, 3}] = text(QStringLiteral("son satır"));
+    first.cells[{20, 1}] = text(QString(10000, u'ş')); // two-byte characters, longer than a record
+    first.cells[{21, 1}] = text(QString(xls::maxTextLength, u'a')); // the longest text a cell takes
+    first.columnWidths = {{0, 30}, {1, 8.43}, {2, 8.43}, {5, 0}, {255, 255}};
+    first.merges = {{0, 0, 1, 4}, {30, 35, 2, 3}};
 
-  xls::Sheet second;
-  second.name = QStringLiteral("Sayfa2");
-  for (int r = 0; r < 300; ++r) {
-    for (int c = 0; c < 10; ++c) second.cells[{r, c}] = text(QStringLiteral("öğrenci %1 ders %2").arg(r).arg(c));
-  }
-  second.cells[{300, 0}] = text(QStringLiteral("İı Ğğ Şş Çç Öö Üü"));  // the same text as on Sayfa1
-  for (int i = 0; i < 2000; ++i) second.merges.push_back({400 + i, 400 + i, 0, 1});
+    xls::Sheet second;
+    second.name = QStringLiteral("Sayfa2");
+    for (int r = 0; r < 300; ++r) {
+        for (int c = 0; c < 10; ++c)
+            second.cells[{r, c}] = text(QStringLiteral("öğrenci %1 ders %2").arg(r).arg(c));
+    }
+    second.cells[{300, 0}] = text(QStringLiteral("İı Ğğ Şş Çç Öö Üü")); // the same text as on Sayfa1
+    for (int i = 0; i < 2000; ++i)
+        second.merges.push_back({400 + i, 400 + i, 0, 1});
 
-  xls::Sheet third;
-  third.name = QStringLiteral("Sayfa3");
-  third.cells[{0, 0}] = {Cell::Kind::Number, {}, 85.5};
-  third.cells[{0, 1}] = {Cell::Kind::Boolean, {}, 0, true};
-  third.cells[{0, 2}] = {Cell::Kind::Error, QStringLiteral("#DIV/0!"), 7};
+    xls::Sheet third;
+    third.name = QStringLiteral("Sayfa3");
+    third.cells[{0, 0}] = {Cell::Kind::Number, {}, 85.5};
+    third.cells[{0, 1}] = {Cell::Kind::Boolean, {}, 0, true};
+    third.cells[{0, 2}] = {Cell::Kind::Error, QStringLiteral("#DIV/0!"), 7};
 
-  book.sheets = {first, second, third};
-  return book;
+    book.sheets = {first, second, third};
+    return book;
 }
 
 struct RecordInfo {
-  int id;
-  int offset;
-  int size;
+    int id;
+    int offset;
+    int size;
 };
 
-std::vector<RecordInfo> recordsOf(const QByteArray& stream) {
-  std::vector<RecordInfo> out;
-  const auto* p = reinterpret_cast<const uchar*>(stream.constData());
-  for (int pos = 0; pos + 4 <= stream.size();) {
-    const int id = p[pos] | (p[pos + 1] << 8), size = p[pos + 2] | (p[pos + 3] << 8);
-    out.push_back({id, pos, size});
-    pos += 4 + size;
-  }
-  return out;
+std::vector<RecordInfo> recordsOf(const QByteArray& stream)
+{
+    std::vector<RecordInfo> out;
+    const auto* p = reinterpret_cast<const uchar*>(stream.constData());
+    for (int pos = 0; pos + 4 <= stream.size();) {
+        const int id = p[pos] | (p[pos + 1] << 8), size = p[pos + 2] | (p[pos + 3] << 8);
+        out.push_back({id, pos, size});
+        pos += 4 + size;
+    }
+    return out;
 }
 
 int le16(const QByteArray& b, int at) { return uchar(b[at]) | (uchar(b[at + 1]) << 8); }
 quint32 le32(const QByteArray& b, int at) { return quint32(le16(b, at)) | (quint32(le16(b, at + 2)) << 16); }
 
-}  // namespace
+} // namespace
 
 class TestXlsRoundTrip : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- private slots:
-  void readsBackWhatItWrote();
-  void streamFollowsTheFormat();
-  void refusesWhatTheFormatCannotHold_data();
-  void refusesWhatTheFormatCannotHold();
-  void writesFilesAtomically();
+private slots:
+    void readsBackWhatItWrote();
+    void streamFollowsTheFormat();
+    void refusesWhatTheFormatCannotHold_data();
+    void refusesWhatTheFormatCannotHold();
+    void writesFilesAtomically();
 };
 
-void TestXlsRoundTrip::readsBackWhatItWrote() {
-  const xls::Book book = sampleBook();
-  Error error = Error::Damaged;
-  const QByteArray bytes = xls::writeBook(book, &error);
-  QCOMPARE(error, Error::None);
-  const std::optional<xls::Book> back = xls::readBook(bytes, &error);
-  QCOMPARE(error, Error::None);
-  QVERIFY(back);
-  QCOMPARE(back->sheets.size(), book.sheets.size());
-  for (size_t s = 0; s < book.sheets.size(); ++s) {
-    const xls::Sheet& want = book.sheets[s];
-    const xls::Sheet& got = back->sheets[s];
-    QCOMPARE(got.name, want.name);
-    QCOMPARE(got.cells.size(), want.cells.size());
-    for (const auto& [at, cell] : want.cells) {
-      const auto it = got.cells.find(at);
-      QVERIFY2(it != got.cells.end(), qPrintable(QStringLiteral("%1!%2,%3 missing").arg(want.name).arg(at.first).arg(at.second)));
-      QCOMPARE(it->second, cell);
+void TestXlsRoundTrip::readsBackWhatItWrote()
+{
+    const xls::Book book = sampleBook();
+    Error error = Error::Damaged;
+    const QByteArray bytes = xls::writeBook(book, &error);
+    QCOMPARE(error, Error::None);
+    const std::optional<xls::Book> back = xls::readBook(bytes, &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(back);
+    QCOMPARE(back->sheets.size(), book.sheets.size());
+    for (size_t s = 0; s < book.sheets.size(); ++s) {
+        const xls::Sheet& want = book.sheets[s];
+        const xls::Sheet& got = back->sheets[s];
+        QCOMPARE(got.name, want.name);
+        QCOMPARE(got.cells.size(), want.cells.size());
+        for (const auto& [at, cell] : want.cells) {
+            const auto it = got.cells.find(at);
+            QVERIFY2(it != got.cells.end(),
+                     qPrintable(QStringLiteral("%1!%2,%3 missing").arg(want.name).arg(at.first).arg(at.second)));
+            QCOMPARE(it->second, cell);
+        }
+        QCOMPARE(got.columnWidths.size(), want.columnWidths.size());
+        for (const auto& [col, width] : want.columnWidths) {
+            // Widths are stored in 1/256 of a character.
+            QVERIFY2(std::abs(got.columnWidths.at(col) - width) <= 1.0 / 512, qPrintable(QString::number(col)));
+        }
+        QCOMPARE(got.merges, want.merges);
     }
-    QCOMPARE(got.columnWidths.size(), want.columnWidths.size());
-    for (const auto& [col, width] : want.columnWidths) {
-      // Widths are stored in 1/256 of a character.
-      QVERIFY2(std::abs(got.columnWidths.at(col) - width) <= 1.0 / 512, qPrintable(QString::number(col)));
-    }
-    QCOMPARE(got.merges, want.merges);
-  }
 
-  // A blank cell is written, but reads back as no cell at all; a merge of one cell is left out.
-  xls::Book blanks;
-  blanks.sheets.resize(1);
-  blanks.sheets[0].name = QStringLiteral("Sayfa1");
-  blanks.sheets[0].cells[{0, 0}] = {};
-  blanks.sheets[0].cells[{0, 1}] = text(QString());
-  blanks.sheets[0].merges = {{2, 2, 2, 2}};
-  const std::optional<xls::Book> blanksBack = xls::readBook(xls::writeBook(blanks), &error);
-  QVERIFY(blanksBack);
-  QCOMPARE(dump(*blanksBack), QStringLiteral("sheet Sayfa1\n0,1 T \"\""));
+    // A blank cell is written, but reads back as no cell at all; a merge of one cell is left out.
+    xls::Book blanks;
+    blanks.sheets.resize(1);
+    blanks.sheets[0].name = QStringLiteral("Sayfa1");
+    blanks.sheets[0].cells[{0, 0}] = {};
+    blanks.sheets[0].cells[{0, 1}] = text(QString());
+    blanks.sheets[0].merges = {{2, 2, 2, 2}};
+    const std::optional<xls::Book> blanksBack = xls::readBook(xls::writeBook(blanks), &error);
+    QVERIFY(blanksBack);
+    QCOMPARE(dump(*blanksBack), QStringLiteral("sheet Sayfa1\n0,1 T \"\""));
 }
 
 // What other programs rely on: record sizes within the limit, the shared
 // string table continued in CONTINUE records, and an EXTSST whose entries
 // point at the start of every n-th string.
-void TestXlsRoundTrip::streamFollowsTheFormat() {
-  const xls::Book book = sampleBook();
-  Error error = Error::None;
-  const QByteArray stream = xls::biff::buildWorkbookStream(book, &error);
-  QCOMPARE(error, Error::None);
-  QVERIFY(stream.size() >= 4096);
-  const std::vector<RecordInfo> records = recordsOf(stream);
+void TestXlsRoundTrip::streamFollowsTheFormat()
+{
+    const xls::Book book = sampleBook();
+    Error error = Error::None;
+    const QByteArray stream = xls::biff::buildWorkbookStream(book, &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(stream.size() >= 4096);
+    const std::vector<RecordInfo> records = recordsOf(stream);
 
-  std::vector<QString> strings;  // in order of first use, as the table holds them
-  for (const xls::Sheet& sheet : book.sheets) {
-    for (const auto& entry : sheet.cells) {
-      if (entry.second.kind == Cell::Kind::Text &&
-          std::find(strings.begin(), strings.end(), entry.second.text) == strings.end())
-        strings.push_back(entry.second.text);
+    std::vector<QString> strings; // in order of first use, as the table holds them
+    for (const xls::Sheet& sheet : book.sheets) {
+        for (const auto& entry : sheet.cells) {
+            if (entry.second.kind == Cell::Kind::Text
+                && std::find(strings.begin(), strings.end(), entry.second.text) == strings.end())
+                strings.push_back(entry.second.text);
+        }
     }
-  }
 
-  int continues = 0, extSst = -1, sheetsFound = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    QVERIFY2(records[i].size <= xls::biff::maxRecordData, qPrintable(QString::number(records[i].id, 16)));
-    if (records[i].id == xls::biff::RecContinue) ++continues;
-    if (records[i].id == xls::biff::RecExtSst) extSst = int(i);
-    if (records[i].id == xls::biff::RecBoundSheet) {
-      const quint32 at = le32(stream, records[i].offset + 4);
-      QCOMPARE(le16(stream, int(at)), int(xls::biff::RecBof));
-      QCOMPARE(le16(stream, int(at) + 6), int(xls::biff::bofWorksheet));
-      ++sheetsFound;
+    int continues = 0, extSst = -1, sheetsFound = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        QVERIFY2(records[i].size <= xls::biff::maxRecordData, qPrintable(QString::number(records[i].id, 16)));
+        if (records[i].id == xls::biff::RecContinue)
+            ++continues;
+        if (records[i].id == xls::biff::RecExtSst)
+            extSst = int(i);
+        if (records[i].id == xls::biff::RecBoundSheet) {
+            const quint32 at = le32(stream, records[i].offset + 4);
+            QCOMPARE(le16(stream, int(at)), int(xls::biff::RecBof));
+            QCOMPARE(le16(stream, int(at) + 6), int(xls::biff::bofWorksheet));
+            ++sheetsFound;
+        }
     }
-  }
-  QCOMPARE(sheetsFound, 3);
-  QVERIFY(continues >= 2);
-  QVERIFY(extSst > 0);
+    QCOMPARE(sheetsFound, 3);
+    QVERIFY(continues >= 2);
+    QVERIFY(extSst > 0);
 
-  const RecordInfo& ext = records[size_t(extSst)];
-  const int perBucket = le16(stream, ext.offset + 4);
-  QVERIFY(perBucket >= 8);
-  const int buckets = (ext.size - 2) / 8;
-  QCOMPARE(buckets, int((strings.size() + perBucket - 1) / perBucket));
-  for (int b = 0; b < buckets; ++b) {
-    const int at = int(le32(stream, ext.offset + 6 + 8 * b));
-    const int inRecord = le16(stream, ext.offset + 10 + 8 * b);
-    const QString& want = strings[size_t(b * perBucket)];
-    const int recordStart = at - inRecord;
-    const int recordId = le16(stream, recordStart);
-    QVERIFY(recordId == xls::biff::RecSst || recordId == xls::biff::RecContinue);
-    QCOMPARE(le16(stream, at), int(want.size()));
-    QCOMPARE(uchar(stream[at + 2]) & ~1, 0);
-  }
+    const RecordInfo& ext = records[size_t(extSst)];
+    const int perBucket = le16(stream, ext.offset + 4);
+    QVERIFY(perBucket >= 8);
+    const int buckets = (ext.size - 2) / 8;
+    QCOMPARE(buckets, int((strings.size() + perBucket - 1) / perBucket));
+    for (int b = 0; b < buckets; ++b) {
+        const int at = int(le32(stream, ext.offset + 6 + 8 * b));
+        const int inRecord = le16(stream, ext.offset + 10 + 8 * b);
+        const QString& want = strings[size_t(b * perBucket)];
+        const int recordStart = at - inRecord;
+        const int recordId = le16(stream, recordStart);
+        QVERIFY(recordId == xls::biff::RecSst || recordId == xls::biff::RecContinue);
+        QCOMPARE(le16(stream, at), int(want.size()));
+        QCOMPARE(uchar(stream[at + 2]) & ~1, 0);
+    }
 }
 
-void TestXlsRoundTrip::refusesWhatTheFormatCannotHold_data() {
-  QTest::addColumn<xls::Book>("book");
-  auto with = [](auto change) {
-    xls::Book book;
-    book.sheets.resize(1);
-    book.sheets[0].name = QStringLiteral("Sayfa1");
-    change(book.sheets[0], book);
-    return book;
-  };
-  QTest::newRow("no sheet") << xls::Book();
-  QTest::newRow("empty sheet name") << with([](xls::Sheet& s, xls::Book&) { s.name.clear(); });
-  QTest::newRow("sheet name of 32 characters") << with([](xls::Sheet& s, xls::Book&) { s.name = QString(32, u'ş'); });
-  for (const char* name : {"a:b", "a/b", "a\\b", "a?b", "a*b", "a[b", "a]b", "'ab", "ab'"}) {
-    QTest::newRow(qPrintable(QStringLiteral("sheet name %1").arg(name)))
-        << with([name](xls::Sheet& s, xls::Book&) { s.name = QString::fromLatin1(name); });
-  }
-  QTest::newRow("sheet names differing only in case") << with([](xls::Sheet& s, xls::Book& b) {
-    b.sheets.push_back(s);
-    b.sheets.back().name = QStringLiteral("SAYFA1");
-  });
-  QTest::newRow("row 65536") << with([](xls::Sheet& s, xls::Book&) { s.cells[{65536, 0}] = text({}); });
-  QTest::newRow("column 256") << with([](xls::Sheet& s, xls::Book&) { s.cells[{0, 256}] = text({}); });
-  QTest::newRow("negative row") << with([](xls::Sheet& s, xls::Book&) { s.cells[{-1, 0}] = text({}); });
-  QTest::newRow("text over 32767 characters")
-      << with([](xls::Sheet& s, xls::Book&) { s.cells[{0, 0}] = text(QString(xls::maxTextLength + 1, u'a')); });
-  QTest::newRow("unknown error value")
-      << with([](xls::Sheet& s, xls::Book&) { s.cells[{0, 0}] = {Cell::Kind::Error, QStringLiteral("#HATA")}; });
-  QTest::newRow("width over 255") << with([](xls::Sheet& s, xls::Book&) { s.columnWidths[0] = 255.5; });
-  QTest::newRow("negative width") << with([](xls::Sheet& s, xls::Book&) { s.columnWidths[0] = -1; });
-  QTest::newRow("width not a number") << with([](xls::Sheet& s, xls::Book&) { s.columnWidths[0] = std::nan(""); });
-  QTest::newRow("width of column 256") << with([](xls::Sheet& s, xls::Book&) { s.columnWidths[256] = 10; });
-  QTest::newRow("merge past the last column") << with([](xls::Sheet& s, xls::Book&) { s.merges = {{0, 0, 250, 256}}; });
-  QTest::newRow("merge upside down") << with([](xls::Sheet& s, xls::Book&) { s.merges = {{3, 1, 0, 1}}; });
-  QTest::newRow("overlapping merges")
-      << with([](xls::Sheet& s, xls::Book&) { s.merges = {{0, 2, 0, 2}, {5, 6, 0, 0}, {2, 3, 2, 3}}; });
+void TestXlsRoundTrip::refusesWhatTheFormatCannotHold_data()
+{
+    QTest::addColumn<xls::Book>("book");
+    auto with = [](auto change) {
+        xls::Book book;
+        book.sheets.resize(1);
+        book.sheets[0].name = QStringLiteral("Sayfa1");
+        change(book.sheets[0], book);
+        return book;
+    };
+    QTest::newRow("no sheet") << xls::Book();
+    QTest::newRow("empty sheet name") << with([](xls::Sheet& s, xls::Book&) { s.name.clear(); });
+    QTest::newRow("sheet name of 32 characters") << with([](xls::Sheet& s, xls::Book&) { s.name = QString(32, u'ş'); });
+    for (const char* name : {"a:b", "a/b", "a\\b", "a?b", "a*b", "a[b", "a]b", "'ab", "ab'"}) {
+        QTest::newRow(qPrintable(QStringLiteral("sheet name %1").arg(name)))
+            << with([name](xls::Sheet& s, xls::Book&) { s.name = QString::fromLatin1(name); });
+    }
+    QTest::newRow("sheet names differing only in case") << with([](xls::Sheet& s, xls::Book& b) {
+        b.sheets.push_back(s);
+        b.sheets.back().name = QStringLiteral("SAYFA1");
+    });
+    QTest::newRow("row 65536") << with([](xls::Sheet& s, xls::Book&) { s.cells[{65536, 0}] = text({}); });
+    QTest::newRow("column 256") << with([](xls::Sheet& s, xls::Book&) { s.cells[{0, 256}] = text({}); });
+    QTest::newRow("negative row") << with([](xls::Sheet& s, xls::Book&) { s.cells[{-1, 0}] = text({}); });
+    QTest::newRow("text over 32767 characters") << with([](xls::Sheet& s, xls::Book&) {
+        s.cells[{0, 0}] = text(QString(xls::maxTextLength + 1, u'a'));
+    });
+    QTest::newRow("unknown error value") << with([](xls::Sheet& s, xls::Book&) {
+        s.cells[{0, 0}] = {Cell::Kind::Error, QStringLiteral("#HATA")};
+    });
+    QTest::newRow("width over 255") << with([](xls::Sheet& s, xls::Book&) { s.columnWidths[0] = 255.5; });
+    QTest::newRow("negative width") << with([](xls::Sheet& s, xls::Book&) { s.columnWidths[0] = -1; });
+    QTest::newRow("width not a number") << with([](xls::Sheet& s, xls::Book&) { s.columnWidths[0] = std::nan(""); });
+    QTest::newRow("width of column 256") << with([](xls::Sheet& s, xls::Book&) { s.columnWidths[256] = 10; });
+    QTest::newRow("merge past the last column") << with([](xls::Sheet& s, xls::Book&) {
+        s.merges = {{0, 0, 250, 256}};
+    });
+    QTest::newRow("merge upside down") << with([](xls::Sheet& s, xls::Book&) { s.merges = {{3, 1, 0, 1}}; });
+    QTest::newRow("overlapping merges") << with([](xls::Sheet& s, xls::Book&) {
+        s.merges = {{0, 2, 0, 2}, {5, 6, 0, 0}, {2, 3, 2, 3}};
+    });
 }
 
-void TestXlsRoundTrip::refusesWhatTheFormatCannotHold() {
-  QFETCH(xls::Book, book);
-  Error error = Error::None;
-  QVERIFY(xls::writeBook(book, &error).isEmpty());
-  QCOMPARE(error, Error::InvalidContent);
+void TestXlsRoundTrip::refusesWhatTheFormatCannotHold()
+{
+    QFETCH(xls::Book, book);
+    Error error = Error::None;
+    QVERIFY(xls::writeBook(book, &error).isEmpty());
+    QCOMPARE(error, Error::InvalidContent);
 }
 
-void TestXlsRoundTrip::writesFilesAtomically() {
-  QTemporaryDir dir;
-  QVERIFY(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("karne ğş.xls"));
-  QFile old(path);
-  QVERIFY(old.open(QIODevice::WriteOnly));
-  old.write("önceki dosya");
-  old.close();
+void TestXlsRoundTrip::writesFilesAtomically()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("karne ğş.xls"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("önceki dosya");
+    old.close();
 
-  Error error = Error::None;
-  QVERIFY(!xls::writeBookFile(xls::Book(), path, &error));  // nothing fit to write
-  QCOMPARE(error, Error::InvalidContent);
-  QVERIFY(old.open(QIODevice::ReadOnly));
-  QCOMPARE(old.readAll(), QByteArray("önceki dosya"));
-  old.close();
+    Error error = Error::None;
+    QVERIFY(!xls::writeBookFile(xls::Book(), path, &error)); // nothing fit to write
+    QCOMPARE(error, Error::InvalidContent);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("önceki dosya"));
+    old.close();
 
-  QVERIFY(!xls::writeBookFile(sampleBook(), dir.filePath(QStringLiteral("yok/karne.xls")), &error));
-  QCOMPARE(error, Error::CannotWrite);
-  QVERIFY(!xls::writeBookFile(sampleBook(), dir.path(), &error));  // a directory is in the way
-  QCOMPARE(error, Error::CannotWrite);
+    QVERIFY(!xls::writeBookFile(sampleBook(), dir.filePath(QStringLiteral("yok/karne.xls")), &error));
+    QCOMPARE(error, Error::CannotWrite);
+    QVERIFY(!xls::writeBookFile(sampleBook(), dir.path(), &error)); // a directory is in the way
+    QCOMPARE(error, Error::CannotWrite);
 
-  QVERIFY(xls::writeBookFile(sampleBook(), path, &error));
-  QCOMPARE(error, Error::None);
-  const std::optional<xls::Book> back = xls::readBookFile(path, &error);
-  QVERIFY(back);
-  QCOMPARE(back->sheets.size(), size_t(3));
-  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("karne ğş.xls")});  // no leftovers
+    QVERIFY(xls::writeBookFile(sampleBook(), path, &error));
+    QCOMPARE(error, Error::None);
+    const std::optional<xls::Book> back = xls::readBookFile(path, &error);
+    QVERIFY(back);
+    QCOMPARE(back->sheets.size(), size_t(3));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("karne ğş.xls")}); // no leftovers
 }
 
 QTEST_GUILESS_MAIN(TestXlsRoundTrip)

@@ -19,77 +19,98 @@ namespace xlstest {
 inline QByteArray u8(int v) { return QByteArray(1, char(v & 0xFF)); }
 inline QByteArray u16(int v) { return u8(v) + u8(v >> 8); }
 inline QByteArray u32(quint32 v) { return u16(int(v & 0xFFFF)) + u16(int(v >> 16)); }
-inline QByteArray f64(double v) {
-  quint64 bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return u32(quint32(bits)) + u32(quint32(bits >> 32));
+inline QByteArray f64(double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return u32(quint32(bits)) + u32(quint32(bits >> 32));
 }
-inline QByteArray chars(const QString& s, bool wide) {
-  QByteArray out;
-  for (QChar c : s) out += wide ? u16(c.unicode()) : u8(c.unicode());
-  return out;
+inline QByteArray chars(const QString& s, bool wide)
+{
+    QByteArray out;
+    for (QChar c : s)
+        out += wide ? u16(c.unicode()) : u8(c.unicode());
+    return out;
 }
 // XLUnicodeString: 16-bit length, flags, characters.
-inline QByteArray uniString(const QString& s, bool wide) { return u16(int(s.size())) + u8(wide ? 1 : 0) + chars(s, wide); }
+inline QByteArray uniString(const QString& s, bool wide)
+{
+    return u16(int(s.size())) + u8(wide ? 1 : 0) + chars(s, wide);
+}
 
 inline QByteArray record(int id, const QByteArray& body) { return u16(id) + u16(int(body.size())) + body; }
-inline QByteArray bof(int type, int version = 0x0600) {
-  return record(0x0809, u16(version) + u16(type) + u16(0x0DBB) + u16(0x07CC) + u32(0) + u32(6));
+inline QByteArray bof(int type, int version = 0x0600)
+{
+    return record(0x0809, u16(version) + u16(type) + u16(0x0DBB) + u16(0x07CC) + u32(0) + u32(6));
 }
 inline QByteArray eof() { return record(0x000A, {}); }
 inline QByteArray cellHeader(int row, int col) { return u16(row) + u16(col) + u16(15); }
 
 // One substream after the globals, as the BOUNDSHEET record announces it.
 struct SubStream {
-  QString name;
-  int sheetType = 0;           // BOUNDSHEET: 0 worksheet or dialog, 1 macro sheet, 2 chart
-  int bofType = 0x0010;        // BOF: 0x10 worksheet, 0x20 chart, 0x40 macro sheet
-  QByteArray records;          // between its BOF and EOF
-  int visibility = 0;          // 0 visible, 1 hidden
+    QString name;
+    int sheetType = 0; // BOUNDSHEET: 0 worksheet or dialog, 1 macro sheet, 2 chart
+    int bofType = 0x0010; // BOF: 0x10 worksheet, 0x20 chart, 0x40 macro sheet
+    QByteArray records; // between its BOF and EOF
+    int visibility = 0; // 0 visible, 1 hidden
 };
 
 // A workbook stream: the globals (BOF, `globals`, one BOUNDSHEET per
 // substream, EOF) followed by the substreams, in the order given.
-inline QByteArray workbookStream(const QByteArray& globals, const std::vector<SubStream>& subs) {
-  auto boundSheet = [](quint32 offset, const SubStream& s) {
-    return record(0x0085, u32(offset) + u8(s.visibility) + u8(s.sheetType) + u8(int(s.name.size())) + u8(1) +
-                              chars(s.name, true));
-  };
-  int offset = int(bof(5).size() + globals.size() + eof().size());
-  for (const SubStream& s : subs) offset += int(boundSheet(0, s).size());
-  QByteArray head = bof(5) + globals;
-  QByteArray body;
-  for (const SubStream& s : subs) {
-    head += boundSheet(quint32(offset + body.size()), s);
-    body += bof(s.bofType) + s.records + eof();
-  }
-  return head + eof() + body;
+inline QByteArray workbookStream(const QByteArray& globals, const std::vector<SubStream>& subs)
+{
+    auto boundSheet = [](quint32 offset, const SubStream& s) {
+        return record(0x0085, u32(offset) + u8(s.visibility) + u8(s.sheetType) + u8(int(s.name.size())) + u8(1)
+                                  + chars(s.name, true));
+    };
+    int offset = int(bof(5).size() + globals.size() + eof().size());
+    for (const SubStream& s : subs)
+        offset += int(boundSheet(0, s).size());
+    QByteArray head = bof(5) + globals;
+    QByteArray body;
+    for (const SubStream& s : subs) {
+        head += boundSheet(quint32(offset + body.size()), s);
+        body += bof(s.bofType) + s.records + eof();
+    }
+    return head + eof() + body;
 }
 
 inline QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 // The book as lines of text: "Sheet!r,c kind value", "Sheet!width c w",
 // "Sheet!merge r1,c1:r2,c2".
-inline QString dump(const xls::Book& book) {
-  QStringList lines;
-  for (const xls::Sheet& sheet : book.sheets) {
-    lines << QStringLiteral("sheet %1").arg(sheet.name);
-    for (const auto& [at, cell] : sheet.cells) {
-      QString value;
-      switch (cell.kind) {
-        case xls::Cell::Kind::Text: value = QStringLiteral("T \"%1\"").arg(cell.text); break;
-        case xls::Cell::Kind::Number: value = QStringLiteral("N ") + shortest(cell.number); break;
-        case xls::Cell::Kind::Boolean: value = QStringLiteral("B %1").arg(cell.boolean); break;
-        case xls::Cell::Kind::Error: value = QStringLiteral("E ") + cell.text; break;
-        case xls::Cell::Kind::Blank: value = QStringLiteral("blank"); break;
-      }
-      lines << QStringLiteral("%1,%2 %3").arg(at.first).arg(at.second).arg(value);
+inline QString dump(const xls::Book& book)
+{
+    QStringList lines;
+    for (const xls::Sheet& sheet : book.sheets) {
+        lines << QStringLiteral("sheet %1").arg(sheet.name);
+        for (const auto& [at, cell] : sheet.cells) {
+            QString value;
+            switch (cell.kind) {
+            case xls::Cell::Kind::Text:
+                value = QStringLiteral("T \"%1\"").arg(cell.text);
+                break;
+            case xls::Cell::Kind::Number:
+                value = QStringLiteral("N ") + shortest(cell.number);
+                break;
+            case xls::Cell::Kind::Boolean:
+                value = QStringLiteral("B %1").arg(cell.boolean);
+                break;
+            case xls::Cell::Kind::Error:
+                value = QStringLiteral("E ") + cell.text;
+                break;
+            case xls::Cell::Kind::Blank:
+                value = QStringLiteral("blank");
+                break;
+            }
+            lines << QStringLiteral("%1,%2 %3").arg(at.first).arg(at.second).arg(value);
+        }
+        for (const auto& [col, width] : sheet.columnWidths)
+            lines << QStringLiteral("width %1 %2").arg(col).arg(shortest(width));
+        for (const xls::CellRange& m : sheet.merges)
+            lines << QStringLiteral("merge %1,%2:%3,%4").arg(m.firstRow).arg(m.firstCol).arg(m.lastRow).arg(m.lastCol);
     }
-    for (const auto& [col, width] : sheet.columnWidths) lines << QStringLiteral("width %1 %2").arg(col).arg(shortest(width));
-    for (const xls::CellRange& m : sheet.merges)
-      lines << QStringLiteral("merge %1,%2:%3,%4").arg(m.firstRow).arg(m.firstCol).arg(m.lastRow).arg(m.lastCol);
-  }
-  return lines.join(u'\n');
+    return lines.join(u'\n');
 }
 
-}  // namespace xlstest
+} // namespace xlstest
