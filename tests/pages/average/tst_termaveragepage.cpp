@@ -4,6 +4,7 @@
 #include "runtime/numbertext.h"
 #include "shell/program.h"
 #include "shell/shell.h"
+#include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -71,28 +72,6 @@ void feed(Fixture& f, const QString& averagePage, int field, const QString& scor
 {
     feedCommonExamScore(f.program.shell(), averagePage, QStringLiteral("Text%1").arg(field), score);
 }
-
-// Records the pages' Show and Hide events in the order they come.
-class VisibilityLog : public QObject {
-public:
-    explicit VisibilityLog(PageRegistry& registry)
-    {
-        for (const QString& name : registry.names())
-            if (Page* page = registry.existing(name))
-                page->installEventFilter(this);
-    }
-    QStringList events;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            events << "show " + watched->objectName();
-        else if (event->type() == QEvent::Hide)
-            events << "hide " + watched->objectName();
-        return false;
-    }
-};
 
 } // namespace
 

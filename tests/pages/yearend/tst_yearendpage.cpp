@@ -1,6 +1,7 @@
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "shell/program.h"
+#include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 
 #include <QAction>
@@ -61,28 +62,6 @@ void typeAndLeave(Page* page, const QList<std::pair<QString, QString>>& typed)
         QVERIFY2(!box->hasFocus(), qPrintable(page->pageName() + " " + name));
     }
 }
-
-// Records the pages' Show and Hide events in the order they come.
-class VisibilityLog : public QObject {
-public:
-    explicit VisibilityLog(PageRegistry& registry)
-    {
-        for (const QString& name : registry.names())
-            if (Page* page = registry.existing(name))
-                page->installEventFilter(this);
-    }
-    QStringList events;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            events << "show " + watched->objectName();
-        else if (event->type() == QEvent::Hide)
-            events << "hide " + watched->objectName();
-        return false;
-    }
-};
 
 } // namespace
 
