@@ -120,8 +120,8 @@ int main(int argc, char** argv)
 
     std::vector<double> saves, opens;
     for (int i = 0; i < 25; ++i) {
-        saves.push_back(saveAs());  // resets every page
-        opens.push_back(open());    // and brings them back
+        saves.push_back(saveAs()); // resets every page
+        opens.push_back(open()); // and brings them back
         QCoreApplication::processEvents();
     }
     std::printf("Save As of a full workbook: median %.2f ms over %zu runs\n", median(saves), saves.size());

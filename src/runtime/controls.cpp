@@ -75,10 +75,7 @@ CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent)
     connect(this, &QCheckBox::toggled, this, &CheckBox::valueChanged);
 }
 
-CommandButton::CommandButton(QWidget* parent) : QPushButton(parent)
-{
-    setAutoDefault(false);
-}
+CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
 
 Label::Label(QWidget* parent) : QLabel(parent)
 {

@@ -6,10 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-void Dialogs::warning(const QString& text)
-{
-    message(QStringLiteral("Uyarı!"), text, Icon::Information, Buttons::Ok);
-}
+void Dialogs::warning(const QString& text) { message(QStringLiteral("Uyarı!"), text, Icon::Information, Buttons::Ok); }
 
 Dialogs::Answer Dialogs::askToSaveChanges()
 {

@@ -31,5 +31,5 @@ private:
 
     QWidget* m_page;
     bool m_checking = false;
-    QPointer<QWidget> m_refusedTarget;  // the control whose press must not act
+    QPointer<QWidget> m_refusedTarget; // the control whose press must not act
 };

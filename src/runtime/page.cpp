@@ -39,7 +39,8 @@ Page::Page(const QString& name, QWidget* parent)
 
 Page::~Page() = default;
 
-template <class T> T* Page::add(const QString& name, TwipsRect at)
+template <class T>
+T* Page::add(const QString& name, TwipsRect at)
 {
     auto* control = new T(m_surface);
     control->setObjectName(name);

@@ -85,7 +85,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    template <class T> T* add(const QString& name, TwipsRect at);
+    template <class T>
+    T* add(const QString& name, TwipsRect at);
     bool isMenuShortcut(const QKeySequence& keys) const;
 
     QWidget* m_surface;

@@ -11,7 +11,7 @@ struct GoToItem {
     const char16_t* name;
     const char16_t* caption;
     const char16_t* parent;
-    const char16_t* target;  // empty for a submenu
+    const char16_t* target; // empty for a submenu
 };
 
 // Düzen > Git: the same targets on every page.
@@ -52,7 +52,7 @@ QString str(const char16_t* s) { return QString::fromUtf16(s); }
 struct GoToRenaming {
     int index;
     const char16_t* name;
-    const char16_t* caption;  // null keeps the shared caption
+    const char16_t* caption; // null keeps the shared caption
 };
 constexpr GoToRenaming termMenuRenamings[] = {
     {18, u"mnufenteknoloji", nullptr},

@@ -20,13 +20,17 @@ struct RowColumn {
     const char16_t* control;
 };
 constexpr RowColumn rowColumns[] = {
-    {u'B', u"1. SINAV", u"Text1"},        {u'C', u"2. SINAV", u"Text2"},        {u'D', u"3. SINAV", u"Text3"},
-    {u'E', u"4. SINAV", u"Text4"},        {u'F', u"1. PROJE", u"Text5"},        {u'G', u"2. PROJE", u"Text6"},
-    {u'H', u"PROJE ORT.", u"Text21"},     {u'I', u"1. DİEK", u"Text7"},         {u'J', u"2. DİEK", u"Text8"},
-    {u'K', u"3. DİEK", u"Text9"},         {u'L', u"DİEK ORT.", u"text22"},      {u'M', u"1. PER. GÖR.", u"Text10"},
-    {u'N', u"2. PER. GÖR.", u"Text11"},   {u'O', u"3. PER. GÖR.", u"Text12"},   {u'P', u"4. PER. GÖR.", u"Text13"},
-    {u'Q', u"5. PER. GÖR.", u"Text14"},   {u'R', u"PER. GÖR. ORT.", u"Text23"}, {u'S', u"PBYÇ", u"Text24"},
-    {u'T', u"DERS NOTU", u"Text25"},      {u'U', u"AOP", u"Text32"},            {u'V', u"VAKO PUANI", u"Text34"},
+    {u'B', u"1. SINAV", u"Text1"},        {u'C', u"2. SINAV", u"Text2"},
+    {u'D', u"3. SINAV", u"Text3"},        {u'E', u"4. SINAV", u"Text4"},
+    {u'F', u"1. PROJE", u"Text5"},        {u'G', u"2. PROJE", u"Text6"},
+    {u'H', u"PROJE ORT.", u"Text21"},     {u'I', u"1. DİEK", u"Text7"},
+    {u'J', u"2. DİEK", u"Text8"},         {u'K', u"3. DİEK", u"Text9"},
+    {u'L', u"DİEK ORT.", u"text22"},      {u'M', u"1. PER. GÖR.", u"Text10"},
+    {u'N', u"2. PER. GÖR.", u"Text11"},   {u'O', u"3. PER. GÖR.", u"Text12"},
+    {u'P', u"4. PER. GÖR.", u"Text13"},   {u'Q', u"5. PER. GÖR.", u"Text14"},
+    {u'R', u"PER. GÖR. ORT.", u"Text23"}, {u'S', u"PBYÇ", u"Text24"},
+    {u'T', u"DERS NOTU", u"Text25"},      {u'U', u"AOP", u"Text32"},
+    {u'V', u"VAKO PUANI", u"Text34"},
 };
 
 // Column A of rows 4 to 14, by subject; the two terms differ in rows 7 and 9.
@@ -55,7 +59,10 @@ public:
     int sheet = 1;
     void width(const QString& address, double w) { m_steps.push_back({sheet, address, Kind::Width, w, {}, {}, {}}); }
     void merge(const QString& address) { m_steps.push_back({sheet, address, Kind::Merge, 0, {}, {}, {}}); }
-    void text(const QString& address, const QString& t) { m_steps.push_back({sheet, address, Kind::Text, 0, t, {}, {}}); }
+    void text(const QString& address, const QString& t)
+    {
+        m_steps.push_back({sheet, address, Kind::Text, 0, t, {}, {}});
+    }
     void value(const QString& address, const QString& page, const QString& control)
     {
         m_steps.push_back({sheet, address, Kind::Value, 0, {}, page, control});
@@ -75,7 +82,8 @@ void termSheet(Builder& b, Term term)
     b.merge(QStringLiteral("c1:h1"));
     b.text(QStringLiteral("c1:h1"), title);
     b.merge(QStringLiteral("d2:g2"));
-    b.text(QStringLiteral("d2:g2"), term == Term::I ? QStringLiteral("I. Dönem Notları") : QStringLiteral("II. Dönem Notları"));
+    b.text(QStringLiteral("d2:g2"),
+           term == Term::I ? QStringLiteral("I. Dönem Notları") : QStringLiteral("II. Dönem Notları"));
     b.text(QStringLiteral("a1"), QStringLiteral("Öğrencinin Adı"));
     b.value(QStringLiteral("a2"), homePage, QStringLiteral("Text1"));
     b.text(QStringLiteral("b1"), QStringLiteral("Sınıfı"));
@@ -91,7 +99,8 @@ void termSheet(Builder& b, Term term)
     for (const SubjectRow& row : subjectRows())
         if (row.term == term)
             rows.push_back(&row);
-    std::stable_sort(rows.begin(), rows.end(), [](const SubjectRow* a, const SubjectRow* b) { return a->subject < b->subject; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SubjectRow* a, const SubjectRow* b) { return a->subject < b->subject; });
     for (const SubjectRow* row : rows) {
         for (const RowColumn& column : rowColumns) {
             // Column I has always been written in upper case, the others in lower case.
@@ -115,16 +124,27 @@ void summarySheetSteps(Builder& b)
     b.text(QStringLiteral("d2:f2"), QStringLiteral("DÖNEM SONU VE YIL SONU NOTLARI"));
     b.value(QStringLiteral("A2"), homePage, QStringLiteral("Text1"));
     b.value(QStringLiteral("B2"), homePage, QStringLiteral("Text2"));
-    const char16_t* headers[] = {u"ORTAMALAR VE YIL SONU", u"Türkçe", u"Matematik", u"fen ve teknoloji",
-                                 u"TV İnk. Tar. ve Ata.", u"İngilizce", u"Din Kül. ve Ahl. Bil.", u"Dönem Sonu AOP",
+    const char16_t* headers[] = {u"ORTAMALAR VE YIL SONU",
+                                 u"Türkçe",
+                                 u"Matematik",
+                                 u"fen ve teknoloji",
+                                 u"TV İnk. Tar. ve Ata.",
+                                 u"İngilizce",
+                                 u"Din Kül. ve Ahl. Bil.",
+                                 u"Dönem Sonu AOP",
                                  u"Dönem Sonu VAKO Puanı"};
     for (int col = 0; col < int(std::size(headers)); ++col)
         b.text(QChar(u'A' + col) + QStringLiteral("4"), str(headers[col]));
-    const std::pair<int, const char16_t*> labels[] = {
-        {5, u"I. Dönem Sonu Ortamaları"}, {6, u"II. Dönem Sonu Ortamaları"}, {8, u"YIL SONU"},
-        {9, u"6. Sınıf AOP"},             {10, u"7. Sınıf AOP"},             {11, u"8. Sınıf AOP"},
-        {12, u"I. Dönem VAKO Puanı"},     {13, u"II. Dönem VAKO Puanı"},     {14, u"Ortalama VAKO Puanı"},
-        {15, u"YERLEŞTİRME PUANI"}};
+    const std::pair<int, const char16_t*> labels[] = {{5, u"I. Dönem Sonu Ortamaları"},
+                                                      {6, u"II. Dönem Sonu Ortamaları"},
+                                                      {8, u"YIL SONU"},
+                                                      {9, u"6. Sınıf AOP"},
+                                                      {10, u"7. Sınıf AOP"},
+                                                      {11, u"8. Sınıf AOP"},
+                                                      {12, u"I. Dönem VAKO Puanı"},
+                                                      {13, u"II. Dönem VAKO Puanı"},
+                                                      {14, u"Ortalama VAKO Puanı"},
+                                                      {15, u"YERLEŞTİRME PUANI"}};
     for (const auto& [row, label] : labels)
         b.text(QStringLiteral("A%1").arg(row), str(label));
     // Rows 5 and 6: the six score fields, the term AOP and the term OSP.

@@ -11,12 +11,12 @@
 
 struct LayoutStep {
     enum class Kind { Width, Merge, Text, Value };
-    int sheet;       // worksheet position, 1 to 3
+    int sheet; // worksheet position, 1 to 3
     QString address; // as the workbook has always written it ("a1", "I4", "b17:I16")
     Kind kind;
     double width = 0; // Width: in characters of the standard font
-    QString text;     // Text: the fixed text
-    QString page;     // Value: the field whose text the cell holds
+    QString text; // Text: the fixed text
+    QString page; // Value: the field whose text the cell holds
     QString control;
 };
 

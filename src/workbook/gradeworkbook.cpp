@@ -146,8 +146,8 @@ void restoreSubjectPage(Shell& shell, const StoredValues& stored, int sheet, con
     for (int n = 1; n <= markEntries; ++n)
         writeField(page, markBox(n), cell(markBox(n)));
     for (const LayoutStep& step : gradeWorkbookLayout())
-        if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page == pageName &&
-            !isMarkBox(step.control))
+        if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page == pageName
+            && !isMarkBox(step.control))
             writeField(page, step.control, cell(step.control));
     bool given[markEntries + 1] = {};
     for (int n = 1; n <= markEntries; ++n)
@@ -255,8 +255,8 @@ void GradeWorkbook::open()
         }
         QStringList pages;
         for (const LayoutStep& step : gradeWorkbookLayout())
-            if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page != homePage &&
-                !pages.contains(step.page))
+            if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page != homePage
+                && !pages.contains(step.page))
                 pages << step.page;
         for (const QString& page : pages)
             restoreSubjectPage(m_shell, stored, sheet, page);

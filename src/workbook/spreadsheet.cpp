@@ -85,9 +85,9 @@ std::optional<QString> Range::value() const
     if (found == sheet.cells.end())
         return QString();
     const xls::Cell& cell = found->second;
-    const QString where = QStringLiteral("%1 sayfasının %2 hücresi")
-                              .arg(sheet.name, addressText({m_block.firstRow, m_block.firstRow, m_block.firstCol,
-                                                            m_block.firstCol}));
+    const QString where =
+        QStringLiteral("%1 sayfasının %2 hücresi")
+            .arg(sheet.name, addressText({m_block.firstRow, m_block.firstRow, m_block.firstCol, m_block.firstCol}));
     switch (cell.kind) {
     case xls::Cell::Kind::Text:
         return cell.text;
@@ -134,7 +134,8 @@ bool Range::setValue(const QString& text)
 bool Range::setColumnWidth(double width)
 {
     if (!(width >= 0 && width <= xls::maxColumnWidth)) {
-        m_sheet->application().fail(QStringLiteral("sütun genişliği 0 ile %1 arasında olmalı").arg(xls::maxColumnWidth));
+        m_sheet->application().fail(
+            QStringLiteral("sütun genişliği 0 ile %1 arasında olmalı").arg(xls::maxColumnWidth));
         return false;
     }
     xls::Sheet& sheet = m_sheet->sheet();

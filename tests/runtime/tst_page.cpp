@@ -57,7 +57,7 @@ private slots:
         TextBox* box = page.addTextBox("Text1", {0, 0, 1500, 300});
         QSignalSpy changes(box, &TextBox::changed);
         box->setText("85");
-        box->setText("85");  // the same text again still runs Change
+        box->setText("85"); // the same text again still runs Change
         box->setText("");
         QCOMPARE(changes.count(), 3);
     }
@@ -76,9 +76,9 @@ private slots:
         ProbePage p;
         QTest::keyClicks(p.checked, "123456789");
         QCOMPARE(p.checked->text(), QStringLiteral("1234567"));
-        p.checked->setText("340,4936");  // the program's write is kept whole
+        p.checked->setText("340,4936"); // the program's write is kept whole
         QCOMPARE(p.checked->text(), QStringLiteral("340,4936"));
-        QTest::keyClick(p.checked, Qt::Key_Backspace);  // and can be shortened
+        QTest::keyClick(p.checked, Qt::Key_Backspace); // and can be shortened
         QCOMPARE(p.checked->text(), QStringLiteral("340,493"));
         QTest::keyClick(p.checked, Qt::Key_5);
         QCOMPARE(p.checked->text(), QStringLiteral("340,493"));
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.checked);
         QCOMPARE(p.clicks, 0);
         QCOMPARE(p.tick->value(), 0);
-        QCOMPARE(p.checks, 1);  // the warning box did not run the check again
+        QCOMPARE(p.checks, 1); // the warning box did not run the check again
     }
 
     void acceptedFieldLetsThePressAct()
@@ -171,7 +171,7 @@ private slots:
         QTest::keyClicks(p.checked, "150");
         QTest::keyClick(p.checked, Qt::Key_O, Qt::ControlModifier);
         p.page.action("mnukopyala")->trigger();
-        QTest::keyClick(p.checked, Qt::Key_Tab, Qt::ControlModifier);  // moves no focus
+        QTest::keyClick(p.checked, Qt::Key_Tab, Qt::ControlModifier); // moves no focus
         QCOMPARE(QApplication::focusWidget(), p.checked);
         QTest::mouseClick(p.page.surface(), Qt::RightButton, {}, QPoint(400, 300));
         QMenu* popup = p.page.menu("mnusagmenu");
@@ -199,8 +199,8 @@ private slots:
                                   << int(QMessageBox::Yes) << int(Dialogs::Answer::Cancel);
         QTest::newRow("about") << int(Dialogs::Buttons::OkCancel) << int(Dialogs::Icon::Information)
                                << int(QMessageBox::Ok) << int(Dialogs::Answer::Cancel);
-        QTest::newRow("warning") << int(Dialogs::Buttons::Ok) << int(Dialogs::Icon::Information)
-                                 << int(QMessageBox::Ok) << int(Dialogs::Answer::Ok);
+        QTest::newRow("warning") << int(Dialogs::Buttons::Ok) << int(Dialogs::Icon::Information) << int(QMessageBox::Ok)
+                                 << int(Dialogs::Answer::Ok);
     }
     void qtMessageBoxes()
     {
@@ -215,7 +215,7 @@ private slots:
         std::function<void()> answerBox = [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) {
-                QTimer::singleShot(10, answerBox);  // not up yet
+                QTimer::singleShot(10, answerBox); // not up yet
                 return;
             }
             shownIcon = box->icon();
@@ -247,7 +247,7 @@ private slots:
         p.page.onMenu("mnuyeni", [&](int) { ++fresh; });
         QTest::keyClicks(p.checked, "85");
         p.checked->setCursorPosition(0);
-        QTest::keyClick(p.checked, Qt::Key_K, Qt::ControlModifier);  // QLineEdit binds Ctrl+K itself
+        QTest::keyClick(p.checked, Qt::Key_K, Qt::ControlModifier); // QLineEdit binds Ctrl+K itself
         QTest::keyClick(p.checked, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(saved, 1);
         QCOMPARE(fresh, 1);
@@ -266,13 +266,13 @@ private slots:
             {5, "mnusagmenu", "Sağ", {}, {}, false, false},
             {6, "mnusagkes", "Kes", {}, "mnusagmenu"},
         });
-        QCOMPARE(page.menuBar()->actions().size(), 1);  // the pop-up stays off the bar
+        QCOMPARE(page.menuBar()->actions().size(), 1); // the pop-up stays off the bar
         QMenu* file = page.menu("mnudosya");
         QCOMPARE(file->actions().size(), 3);
         QVERIFY(file->actions().at(1)->isSeparator());
         QCOMPARE(page.menu("mnugit")->title(), QStringLiteral("Git"));
         QVERIFY(page.action("mnuanasayfa")->isChecked());
-        page.action("mnuanasayfa")->trigger();  // choosing it keeps the mark
+        page.action("mnuanasayfa")->trigger(); // choosing it keeps the mark
         QVERIFY(page.action("mnuanasayfa")->isChecked());
         QCOMPARE(page.action("mnucikis")->text(), QStringLiteral("Çıkış"));
         QVERIFY(page.action("mnusagkes"));
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
         page.show();
         allow = false;
-        page.closeWithoutGuard();  // the program ending
+        page.closeWithoutGuard(); // the program ending
         QVERIFY(!page.isVisible());
     }
 

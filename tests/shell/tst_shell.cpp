@@ -156,7 +156,7 @@ private slots:
         QVERIFY(shell.ended());
         QCOMPARE(dialogs.boxes.size(), 1);
         QCOMPARE(visiblePages(registry), QStringList());
-        QCOMPARE(turkish->checkBox("Check1")->value(), 1);  // closed as it was, not reset
+        QCOMPARE(turkish->checkBox("Check1")->value(), 1); // closed as it was, not reset
         QVERIFY(dialogs.idle());
     }
 
@@ -169,7 +169,7 @@ private slots:
             QSKIP("the term menu pages are not there yet");
         Page* menu = program.shell().page("Form2");
         menu->showPage();
-        QVERIFY(menu->close());  // nothing entered: no question
+        QVERIFY(menu->close()); // nothing entered: no question
         QVERIFY(dialogs.boxes.isEmpty());
         QVERIFY(!program.registry().existing("Form2"));
         QVERIFY(program.shell().home()->isVisible());
@@ -185,19 +185,45 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("entered");
-        QTest::newRow("nothing") << "" << "" << "" << false;
-        QTest::newRow("name") << "Form1" << "Text1" << "Ali" << true;
-        QTest::newRow("name of a blank") << "Form1" << "Text1" << " " << true;
-        QTest::newRow("class") << "Form1" << "Text2" << "8A" << true;
-        QTest::newRow("term mark") << "Form15" << "Text25" << "80" << true;
-        QTest::newRow("ticked entry") << "form3" << "Check5" << "1" << true;
-        QTest::newRow("mark result other than the term mark") << "form3" << "Text21" << "80" << false;
-        QTest::newRow("term OSP") << "form27" << "Text8" << "450" << true;
-        QTest::newRow("typed score") << "form26" << "Text3" << "90" << true;
-        QTest::newRow("typed term AOP") << "form27" << "Text7" << "80" << true;
-        QTest::newRow("placement score") << "form28" << "Text7" << "400" << true;
-        QTest::newRow("typed year-end mark") << "form28" << "Text1" << "85" << true;
-        QTest::newRow("year-end OSP alone") << "form28" << "Text6" << "400" << false;
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("name") << "Form1"
+                              << "Text1"
+                              << "Ali" << true;
+        QTest::newRow("name of a blank") << "Form1"
+                                         << "Text1"
+                                         << " " << true;
+        QTest::newRow("class") << "Form1"
+                               << "Text2"
+                               << "8A" << true;
+        QTest::newRow("term mark") << "Form15"
+                                   << "Text25"
+                                   << "80" << true;
+        QTest::newRow("ticked entry") << "form3"
+                                      << "Check5"
+                                      << "1" << true;
+        QTest::newRow("mark result other than the term mark") << "form3"
+                                                              << "Text21"
+                                                              << "80" << false;
+        QTest::newRow("term OSP") << "form27"
+                                  << "Text8"
+                                  << "450" << true;
+        QTest::newRow("typed score") << "form26"
+                                     << "Text3"
+                                     << "90" << true;
+        QTest::newRow("typed term AOP") << "form27"
+                                        << "Text7"
+                                        << "80" << true;
+        QTest::newRow("placement score") << "form28"
+                                         << "Text7"
+                                         << "400" << true;
+        QTest::newRow("typed year-end mark") << "form28"
+                                             << "Text1"
+                                             << "85" << true;
+        QTest::newRow("year-end OSP alone") << "form28"
+                                            << "Text6"
+                                            << "400" << false;
     }
     void anythingEntered()
     {
@@ -258,7 +284,7 @@ private slots:
     void closeGuard_data()
     {
         QTest::addColumn<bool>("entered");
-        QTest::addColumn<int>("answer");  // -1: no question
+        QTest::addColumn<int>("answer"); // -1: no question
         QTest::addColumn<bool>("saveCompletes");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("saveAsCalls");
@@ -299,7 +325,7 @@ private slots:
         FakeWorkbook workbook(shell);
         Page* home = shell.home();
 
-        home->setText("Text2", "8A");  // a class without a name asks nothing
+        home->setText("Text2", "8A"); // a class without a name asks nothing
         shell.newOperation(home);
         QVERIFY(dialogs.boxes.isEmpty());
         QCOMPARE(home->text("Text2"), QStringLiteral("8A"));
@@ -340,8 +366,8 @@ private slots:
         QTest::newRow("yes, not saved") << true << leave << int(Answer::Yes) << false << cancelled << false << false;
         QTest::newRow("no") << true << leave << int(Answer::No) << true << notSaved << true << true;
         QTest::newRow("cancel") << true << leave << int(Answer::Cancel) << true << cancelled << false << false;
-        QTest::newRow("open: no resets and stays") << true << forOpen << int(Answer::No) << true << notSaved << false
-                                                   << true;
+        QTest::newRow("open: no resets and stays")
+            << true << forOpen << int(Answer::No) << true << notSaved << false << true;
         QTest::newRow("open: nothing entered") << false << forOpen << -1 << true << notSaved << false << false;
     }
     void exitRoutine()
@@ -391,7 +417,7 @@ private slots:
         shell.paste(home);
         QCOMPARE(name->text(), QStringLiteral("Ali Veli"));
         name->setSelection(0, 0);
-        shell.copy(home);  // an empty selection is copied too
+        shell.copy(home); // an empty selection is copied too
         QCOMPARE(dialogs.clipboard, QString());
 
         name->setReadOnly(true);
@@ -404,7 +430,7 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Ali Veli"));
         name->setReadOnly(false);
 
-        home->button("Command1")->setFocus();  // a button holds no text
+        home->button("Command1")->setFocus(); // a button holds no text
         dialogs.clipboard = "X";
         shell.copy(home);
         shell.cut(home);
@@ -455,7 +481,8 @@ private slots:
                  QStringLiteral("Bu yazılım ücretsiz olarak bütün öğrencilerin kullanımına sunulmuştur."));
         QCOMPARE(dialogs.boxes[0].buttons, Dialogs::Buttons::OkCancel);
         QCOMPARE(dialogs.boxes[1].title, QStringLiteral("İletişim"));
-        QVERIFY(dialogs.boxes[1].text.startsWith(QStringLiteral("Yazılım ile ilgili önerileriniz için irtibat yolları:")));
+        QVERIFY(
+            dialogs.boxes[1].text.startsWith(QStringLiteral("Yazılım ile ilgili önerileriniz için irtibat yolları:")));
         QVERIFY(dialogs.boxes[1].text.contains(QStringLiteral("İleti ")));
         QVERIFY(dialogs.boxes[1].text.contains(QStringLiteral(", Twitter: ")));
     }

@@ -18,18 +18,18 @@ public:
         Buttons buttons;
     };
 
-    ScriptedDialogs();  // installs itself
+    ScriptedDialogs(); // installs itself
     ~ScriptedDialogs() override;
 
     void answer(Answer next) { m_answers.push_back(next); }
     // The file dialogs' next result; an empty optional is a cancelled dialog.
     void chooseFile(std::optional<QString> next) { m_files.push_back(std::move(next)); }
 
-    QList<Box> boxes;                 // every message box, in order
-    QStringList fileDialogs;          // "open <filter> <start>" or "save ..."
+    QList<Box> boxes; // every message box, in order
+    QStringList fileDialogs; // "open <filter> <start>" or "save ..."
     QString clipboard;
 
-    QStringList texts() const;        // the texts of the boxes shown
+    QStringList texts() const; // the texts of the boxes shown
     bool idle() const { return m_answers.empty() && m_files.empty(); }
     void clear();
 

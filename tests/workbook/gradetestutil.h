@@ -17,7 +17,7 @@ namespace gradetest {
 
 struct ValueCell {
     int sheet; // 1 to 3
-    int row;   // 0-based
+    int row; // 0-based
     int col;
     QString page;
     QString control;

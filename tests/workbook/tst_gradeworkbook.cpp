@@ -31,12 +31,12 @@ const QString className = QStringLiteral("8-A/2");
 QString storedText(const ValueCell& cell)
 {
     static const QMap<QString, QString> fixed = {
-        {"Form1.Text1", name},   {"Form1.Text2", className}, {"form3.Text1", ""},   {"form3.Text2", "90"},
-        {"form26.Text1", "77"},  {"form26.Text7", "80"},     {"form27.Text7", "90"}, {"form26.Text8", "300"},
-        {"form28.Text3", ""},    {"form28.Text4", ""},       {"form28.Text5", " "},
+        {"Form1.Text1", name},  {"Form1.Text2", className}, {"form3.Text1", ""},    {"form3.Text2", "90"},
+        {"form26.Text1", "77"}, {"form26.Text7", "80"},     {"form27.Text7", "90"}, {"form26.Text8", "300"},
+        {"form28.Text3", ""},   {"form28.Text4", ""},       {"form28.Text5", " "},
     };
-    static const QStringList texts = {"85,5", "", " ", "100", "0", "=1+1", "uzun bir metin 1234567890", "abc", "-5", "",
-                                      "90"};
+    static const QStringList texts = {"85,5", "",   " ", "100", "0", "=1+1", "uzun bir metin 1234567890",
+                                      "abc",  "-5", "",  "90"};
     return fixed.value(cell.page + u'.' + cell.control,
                        texts[(cell.sheet * 7 + cell.row * 3 + cell.col) % texts.size()]);
 }
@@ -196,8 +196,8 @@ private slots:
             sheet.name = QString::fromUtf8(sheetName);
             sheet.cells[{0, 0}] = text("başka bir programın çalışma kitabı");
             sheet.cells[{1, 2}] = number(7);
-            sheet.cells[{3, 1}] = number(85.5);   // B4: a value cell holding a number
-            sheet.cells[{4, 4}] = text("eski");   // E5
+            sheet.cells[{3, 1}] = number(85.5); // B4: a value cell holding a number
+            sheet.cells[{4, 4}] = text("eski"); // E5
             sheet.cells[{99, 25}] = text("uzakta");
             sheet.cells[{20, 22}] = {Cell::Kind::Boolean, {}, 0, true};
             sheet.columnWidths = {{0, 40}, {5, 3}};
@@ -252,7 +252,7 @@ private slots:
     void failuresWarnAndChangeNothing_data()
     {
         QTest::addColumn<bool>("saveAs");
-        QTest::addColumn<QString>("file");    // chosen in the dialog, or the current file
+        QTest::addColumn<QString>("file"); // chosen in the dialog, or the current file
         QTest::addColumn<QByteArray>("held"); // what the file holds before; empty: no file
         QTest::addColumn<bool>("readOnly"); // the folder takes no new file
         QTest::addColumn<QString>("reason");
@@ -267,19 +267,19 @@ private slots:
         const QByteArray workbookBytes = xls::writeBook(threeSheets);
         const QString cannotWrite = xls::describe(xls::Error::CannotWrite);
 
-        QTest::newRow("Save As into a missing folder") << true << "yok/karne.xls" << QByteArray() << false << cannotWrite;
+        QTest::newRow("Save As into a missing folder")
+            << true << "yok/karne.xls" << QByteArray() << false << cannotWrite;
         QTest::newRow("Save As onto a folder") << true << "klasor" << QByteArray() << false << cannotWrite;
         QTest::newRow("Save As over a workbook in a read-only folder")
             << true << "eski.xls" << workbookBytes << true << cannotWrite;
-        QTest::newRow("Save, current file gone") << false << "gitti.xls" << QByteArray() << false
-                                                 << QStringLiteral("dosya bulunamadı");
-        QTest::newRow("Save, current file no workbook")
-            << false << "metin.xls" << QByteArray("Ad;Sınıf\nAyşe;8-A\n") << false
-            << xls::describe(xls::Error::NotAWorkbook);
+        QTest::newRow("Save, current file gone")
+            << false << "gitti.xls" << QByteArray() << false << QStringLiteral("dosya bulunamadı");
+        QTest::newRow("Save, current file no workbook") << false << "metin.xls" << QByteArray("Ad;Sınıf\nAyşe;8-A\n")
+                                                        << false << xls::describe(xls::Error::NotAWorkbook);
         QTest::newRow("Save, two worksheets") << false << "iki.xls" << twoSheetBytes << false
                                               << QStringLiteral("çalışma kitabında 3. çalışma sayfası yok");
-        QTest::newRow("Save, workbook in a read-only folder") << false << "eski.xls" << workbookBytes << true
-                                                             << cannotWrite;
+        QTest::newRow("Save, workbook in a read-only folder")
+            << false << "eski.xls" << workbookBytes << true << cannotWrite;
     }
     void failuresWarnAndChangeNothing()
     {
@@ -403,9 +403,9 @@ private slots:
         shell.open();
         QVERIFY(dialogs.boxes.isEmpty());
         const QList<std::tuple<QString, QString, QString, int>> headers = {
-            {"Form1", "Text1", "Text2", 1},    {"Form2", "Text1", "Text2", 1},   {"form3", "Text17", "Text15", 1},
-            {"Form13", "Text17", "Text15", 1}, {"Form14", "Text1", "Text2", 2},  {"Form15", "Text17", "Text15", 2},
-            {"Form25", "Text17", "Text15", 2}, {"form26", "Text11", "Text9", 3}, {"form27", "Text11", "Text9", 3},
+            {"Form1", "Text1", "Text2", 1},     {"Form2", "Text1", "Text2", 1},   {"form3", "Text17", "Text15", 1},
+            {"Form13", "Text17", "Text15", 1},  {"Form14", "Text1", "Text2", 2},  {"Form15", "Text17", "Text15", 2},
+            {"Form25", "Text17", "Text15", 2},  {"form26", "Text11", "Text9", 3}, {"form27", "Text11", "Text9", 3},
             {"form28", "Label12", "Label10", 1}};
         for (const auto& [pageName, nameField, classField, sheet] : headers) {
             Page* page = program.registry().page(pageName);
@@ -458,12 +458,15 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing" << "dosya bulunamadı";
+        QTest::newRow("missing") << "missing"
+                                 << "dosya bulunamadı";
         QTest::newRow("no workbook") << "text" << xls::describe(xls::Error::NotAWorkbook);
-        QTest::newRow("cut short") << "truncated" << "";
-        QTest::newRow("two worksheets") << "two sheets" << "çalışma kitabında 3. çalışma sayfası yok";
-        QTest::newRow("error value in the last cell")
-            << "error" << "Sayfa3 sayfasının B15 hücresi bir hata değeri (#N/A) taşıyor";
+        QTest::newRow("cut short") << "truncated"
+                                   << "";
+        QTest::newRow("two worksheets") << "two sheets"
+                                        << "çalışma kitabında 3. çalışma sayfası yok";
+        QTest::newRow("error value in the last cell") << "error"
+                                                      << "Sayfa3 sayfasının B15 hücresi bir hata değeri (#N/A) taşıyor";
     }
     void unreadableWorkbooksChangeNothing()
     {

@@ -26,17 +26,16 @@ struct Fixed {
 std::vector<Fixed> fixedTexts()
 {
     std::vector<Fixed> texts;
-    const QStringList headers = {"1. SINAV",     "2. SINAV",     "3. SINAV",     "4. SINAV",      "1. PROJE",
-                                 "2. PROJE",     "PROJE ORT.",   "1. DİEK",      "2. DİEK",       "3. DİEK",
-                                 "DİEK ORT.",    "1. PER. GÖR.", "2. PER. GÖR.", "3. PER. GÖR.",  "4. PER. GÖR.",
-                                 "5. PER. GÖR.", "PER. GÖR. ORT.", "PBYÇ",       "DERS NOTU",     "AOP",
-                                 "VAKO PUANI"};
-    const QStringList subjects[2] = {
-        {"TÜRKÇE", "MATEMATİK", "FEN VE TEKNOLOJİ", "TC İnk. Tar. ve Ata.", "İNGİLİZCE", "Din Kül. ve Ahl. Bil.",
-         "BEDEN EĞİTİMİ", "Vatan. ve Dem. Eğt.", "MÜZİK", "GÖRSEL SANATLAR", "TEKNOLOJİ VE TASARIM"},
-        {"TÜRKÇE", "MATEMATİK", "FEN VE TEKNOLOJİ", "TC İNKILAP TARİHİ VE ATATÜRKÇÜLÜK", "İNGİLİZCE",
-         "DİN KÜLTÜRÜ VE AHLAK BİLGİSİ", "BEDEN EĞİTİMİ", "Vatan. ve Dem. Eğt.", "MÜZİK", "GÖRSEL SANATLAR",
-         "TEKNOLOJİ VE TASARIM"}};
+    const QStringList headers = {
+        "1. SINAV",     "2. SINAV",     "3. SINAV",       "4. SINAV",  "1. PROJE",     "2. PROJE",     "PROJE ORT.",
+        "1. DİEK",      "2. DİEK",      "3. DİEK",        "DİEK ORT.", "1. PER. GÖR.", "2. PER. GÖR.", "3. PER. GÖR.",
+        "4. PER. GÖR.", "5. PER. GÖR.", "PER. GÖR. ORT.", "PBYÇ",      "DERS NOTU",    "AOP",          "VAKO PUANI"};
+    const QStringList subjects[2] = {{"TÜRKÇE", "MATEMATİK", "FEN VE TEKNOLOJİ", "TC İnk. Tar. ve Ata.", "İNGİLİZCE",
+                                      "Din Kül. ve Ahl. Bil.", "BEDEN EĞİTİMİ", "Vatan. ve Dem. Eğt.", "MÜZİK",
+                                      "GÖRSEL SANATLAR", "TEKNOLOJİ VE TASARIM"},
+                                     {"TÜRKÇE", "MATEMATİK", "FEN VE TEKNOLOJİ", "TC İNKILAP TARİHİ VE ATATÜRKÇÜLÜK",
+                                      "İNGİLİZCE", "DİN KÜLTÜRÜ VE AHLAK BİLGİSİ", "BEDEN EĞİTİMİ",
+                                      "Vatan. ve Dem. Eğt.", "MÜZİK", "GÖRSEL SANATLAR", "TEKNOLOJİ VE TASARIM"}};
     for (int sheet = 1; sheet <= 2; ++sheet) {
         texts.push_back({sheet, "C1", "DARVEK VE VAKO RIREROVAV YAZILIMI"});
         texts.push_back({sheet, "D2", sheet == 1 ? "I. Dönem Notları" : "II. Dönem Notları"});
@@ -81,10 +80,9 @@ std::vector<Fixed> fixedTexts()
     return texts;
 }
 
-const std::map<int, double> termWidths = {{0, 23},  {1, 8},   {2, 8},   {3, 8},   {4, 8},   {5, 7},
-                                          {6, 7},   {7, 12},  {8, 7},   {9, 7},   {10, 7},  {11, 10},
-                                          {12, 13}, {13, 13}, {14, 13}, {15, 13}, {16, 13}, {17, 15},
-                                          {18, 7},  {19, 11}, {20, 7},  {21, 12}};
+const std::map<int, double> termWidths = {{0, 23},  {1, 8},   {2, 8},  {3, 8},   {4, 8},   {5, 7},   {6, 7},   {7, 12},
+                                          {8, 7},   {9, 7},   {10, 7}, {11, 10}, {12, 13}, {13, 13}, {14, 13}, {15, 13},
+                                          {16, 13}, {17, 15}, {18, 7}, {19, 11}, {20, 7},  {21, 12}};
 const std::map<int, double> summaryWidths = {{0, 25}, {1, 7},  {2, 11}, {3, 18}, {4, 20},
                                              {5, 9},  {6, 20}, {7, 18}, {8, 26}};
 
@@ -124,15 +122,17 @@ void checkWorkbook(const QString& path, const std::map<std::tuple<int, int, int>
         for (const auto& [at, cell] : sheet.cells) {
             QCOMPARE(cell.kind, xls::Cell::Kind::Text);
             const auto want = expected.find({s + 1, at.first, at.second});
-            QVERIFY2(want != expected.end(),
-                     qPrintable(QStringLiteral("unexpected cell %1: %2").arg(where(s + 1, at.first, at.second), cell.text)));
+            QVERIFY2(
+                want != expected.end(),
+                qPrintable(QStringLiteral("unexpected cell %1: %2").arg(where(s + 1, at.first, at.second), cell.text)));
             QCOMPARE(cell.text, want->second);
             expected.erase(want);
         }
         QCOMPARE(sheet.columnWidths, s < 2 ? termWidths : summaryWidths);
     }
     for (const auto& [at, text] : expected)
-        QFAIL(qPrintable(QStringLiteral("%1 lacks %2").arg(where(std::get<0>(at), std::get<1>(at), std::get<2>(at)), text)));
+        QFAIL(qPrintable(
+            QStringLiteral("%1 lacks %2").arg(where(std::get<0>(at), std::get<1>(at), std::get<2>(at)), text)));
     const std::vector<xls::CellRange> termMerges = {{0, 0, 2, 7}, {1, 1, 3, 6}};
     QCOMPARE(sorted(book->sheets[0].merges), termMerges);
     QCOMPARE(sorted(book->sheets[1].merges), termMerges);

@@ -89,7 +89,8 @@ private slots:
         Program program;
         program.start();
         static const QStringList texts = {"85,5", "", " ", "=1+1", "Şğüİı \"tırnak\", virgül", "0", "uzun bir metin"};
-        fillFields(program.shell(), [](const ValueCell& cell) { return texts[(cell.row * 5 + cell.col) % texts.size()]; });
+        fillFields(program.shell(),
+                   [](const ValueCell& cell) { return texts[(cell.row * 5 + cell.col) % texts.size()]; });
         const QString path = m_dir.filePath("karne.xls");
         dialogs.chooseFile(path);
         QVERIFY(program.shell().saveAs());

@@ -68,8 +68,8 @@ private slots:
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabında 4. çalışma sayfası yok"));
 
         spreadsheet::Worksheet* sheet = book->worksheet(1);
-        for (const QString& text : {QStringLiteral("85,5"), QStringLiteral(" "), QStringLiteral("=1+1"),
-                                    QStringLiteral("007")}) {
+        for (const QString& text :
+             {QStringLiteral("85,5"), QStringLiteral(" "), QStringLiteral("=1+1"), QStringLiteral("007")}) {
             QVERIFY(sheet->range("i4")->setValue(text));
             QCOMPARE(*sheet->range("I4")->value(), text);
         }
@@ -92,10 +92,8 @@ private slots:
         QVERIFY(stored);
         const xls::Sheet& first = stored->sheets[0];
         // The merged block keeps its value in its first cell only.
-        const std::map<std::pair<int, int>, Cell> cells = {{{15, 1}, text("uyarı")},
-                                                           {{0, 2}, text("x")},
-                                                           {{0, 3}, text("x")},
-                                                           {{0, 4}, text("x")}};
+        const std::map<std::pair<int, int>, Cell> cells = {
+            {{15, 1}, text("uyarı")}, {{0, 2}, text("x")}, {{0, 3}, text("x")}, {{0, 4}, text("x")}};
         QCOMPARE(first.cells, cells);
         QCOMPARE(first.merges, (std::vector<Block>{{15, 16, 1, 8}}));
         QCOMPARE(first.columnWidths, (std::map<int, double>{{0, 23}}));

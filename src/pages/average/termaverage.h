@@ -32,16 +32,16 @@ struct Inputs {
     std::array<bool, scoreFieldCount> fed{};
     // The AOP shares of the term's subject pages, in subject order.
     QStringList aopShares;
-    QString termAop;  // the term AOP field before the computation
+    QString termAop; // the term AOP field before the computation
 };
 
 struct Outcome {
-    int failedField = 0;               // the score field reported, emptied and focused; nothing else happens
-    std::optional<QString> termOsp;    // written into the term OSP field
-    bool mixedOrigins = false;         // fed and typed scores together: the term OSP stays
-    std::optional<QString> termAop;    // written into the term AOP field
-    bool aopIncomplete = false;        // some AOP shares are given, not all, and the term AOP is empty
-    bool focusOnTermAop = false;       // the term AOP ends empty: the focus goes there, not to score field 1
+    int failedField = 0; // the score field reported, emptied and focused; nothing else happens
+    std::optional<QString> termOsp; // written into the term OSP field
+    bool mixedOrigins = false; // fed and typed scores together: the term OSP stays
+    std::optional<QString> termAop; // written into the term AOP field
+    bool aopIncomplete = false; // some AOP shares are given, not all, and the term AOP is empty
+    bool focusOnTermAop = false; // the term AOP ends empty: the focus goes there, not to score field 1
 };
 
 Outcome compute(const Inputs& inputs);

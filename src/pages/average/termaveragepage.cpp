@@ -7,7 +7,6 @@
 #include "shell/shell.h"
 #include "termaverage.h"
 
-
 namespace {
 
 const QString yearEndPage = QStringLiteral("form28");
@@ -21,17 +20,17 @@ QString labelName(int n) { return QStringLiteral("Label%1").arg(n); }
 struct TermDesign {
     QString page;
     Term term;
-    QString caption;          // the window caption, also the subject box's text
+    QString caption; // the window caption, also the subject box's text
     QString aopCaption;
     QString ospCaption;
     QString forwardCaption;
     QString forwardTarget;
     QString backTarget;
-    QString otherPage;        // the other term's average page
-    QString yearEndOspField;  // where the term OSP goes on the year-end page
-    QString termWord;         // the term as the score fields' messages name it
-    bool aopLock;             // the term AOP locks when a subject's AOP share exists at creation
-    bool designedPlace;       // restored to its designed place, not where new windows go
+    QString otherPage; // the other term's average page
+    QString yearEndOspField; // where the term OSP goes on the year-end page
+    QString termWord; // the term as the score fields' messages name it
+    bool aopLock; // the term AOP locks when a subject's AOP share exists at creation
+    bool designedPlace; // restored to its designed place, not where new windows go
 };
 
 const TermDesign termI{QStringLiteral("form26"),
@@ -87,8 +86,8 @@ struct PlacedButton {
     TwipsRect at;
 };
 constexpr PlacedButton buttons[] = {
-    {"Command1", {0, 3600, 1215, 495}},    {"Command4", {2400, 3600, 1215, 495}},
-    {"Command5", {3840, 3600, 1215, 495}}, {"Command2", {8040, 3600, 1215, 495}},
+    {"Command1", {0, 3600, 1215, 495}},     {"Command4", {2400, 3600, 1215, 495}},
+    {"Command5", {3840, 3600, 1215, 495}},  {"Command2", {8040, 3600, 1215, 495}},
     {"Command3", {10080, 3600, 2040, 495}},
 };
 
@@ -100,12 +99,9 @@ struct ScoreSubject {
     int exam;
 };
 constexpr ScoreSubject scoreSubjects[TermAverage::scoreFieldCount] = {
-    {u"TÜRKÇE", u"Türkçe", 2},
-    {u"MATEMATİK", u"Matematik", 2},
-    {u"FEN VE TEK.", u"Fen ve Tek.", 2},
-    {u"T.C. İNK. VE ATA.", u"TC İnk. Tar. ve Ata.", 1},
-    {u"İNGİLİZCE", u"İngilizce", 2},
-    {u"DİN KÜL. VE AHL. BİL.", u"Din Kül. ve Ahl. Bil.", 1},
+    {u"TÜRKÇE", u"Türkçe", 2},           {u"MATEMATİK", u"Matematik", 2},
+    {u"FEN VE TEK.", u"Fen ve Tek.", 2}, {u"T.C. İNK. VE ATA.", u"TC İnk. Tar. ve Ata.", 1},
+    {u"İNGİLİZCE", u"İngilizce", 2},     {u"DİN KÜL. VE AHL. BİL.", u"Din Kül. ve Ahl. Bil.", 1},
 };
 
 const char16_t mixedOriginsMessage[] = u"Ya ilgili derslere giderek OSP puanlarını oluşturunuz ya da  ders alanlarına "

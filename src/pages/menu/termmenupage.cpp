@@ -20,7 +20,7 @@ QColor bgr(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (v
 struct ButtonDesign {
     const char* name;
     TwipsRect at;
-    const char16_t* caption;  // as designed; Command13 to Command15 get theirs on start
+    const char16_t* caption; // as designed; Command13 to Command15 get theirs on start
     unsigned colour;
 };
 
@@ -82,8 +82,9 @@ TermMenuDesign term2Design()
 {
     const QString self = QStringLiteral("Form14");
     TermMenuDesign d{self, QStringLiteral("II. Dönem"), QStringLiteral("II. DÖNEM"), QStringLiteral("I. Dönem"), {}};
-    const QStringList targets = term2Subjects + QStringList{QStringLiteral("form27"), QStringLiteral("Form1"),
-                                                            QStringLiteral("Form2"), QStringLiteral("form28")};
+    const QStringList targets = term2Subjects
+                                + QStringList{QStringLiteral("form27"), QStringLiteral("Form1"),
+                                              QStringLiteral("Form2"), QStringLiteral("form28")};
     for (int i = 0; i < 15; ++i)
         d.buttons[i] = {{self}, targets[i], {}};
     return d;

@@ -17,11 +17,11 @@ struct MenuButtonSteps {
 
 // Everything in which the two term menu pages differ.
 struct TermMenuDesign {
-    QString page;              // "Form2"
-    QString caption;           // the window caption
-    QString heading;           // Label1
-    QString otherTermCaption;  // Command14, to the other term's menu page
-    std::array<MenuButtonSteps, 15> buttons;  // Command1 to Command15
+    QString page; // "Form2"
+    QString caption; // the window caption
+    QString heading; // Label1
+    QString otherTermCaption; // Command14, to the other term's menu page
+    std::array<MenuButtonSteps, 15> buttons; // Command1 to Command15
 };
 
 // The Term I and the Term II menu page: the pupil header and fifteen buttons

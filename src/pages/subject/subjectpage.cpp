@@ -77,14 +77,24 @@ std::vector<ControlDesign> design(const SubjectRow& row)
     };
     for (const MarkGroup& g : markGroups) {
         for (int k = 0; k < g.count; ++k)
-            d.push_back({Kind::Check, entryCheck(g.first + k), {g.checkLeft, 1080 + 720 * k, entryWidth, rowHeight},
-                         g.colour, QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf16(g.word))});
+            d.push_back({Kind::Check,
+                         entryCheck(g.first + k),
+                         {g.checkLeft, 1080 + 720 * k, entryWidth, rowHeight},
+                         g.colour,
+                         QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf16(g.word))});
         for (int k = 0; k < g.count; ++k)
-            d.push_back({Kind::LockedBox, entryBox(g.first + k), {g.boxLeft, 1080 + 720 * k, entryWidth, rowHeight},
-                         g.colour, {}, 7});
+            d.push_back({Kind::LockedBox,
+                         entryBox(g.first + k),
+                         {g.boxLeft, 1080 + 720 * k, entryWidth, rowHeight},
+                         g.colour,
+                         {},
+                         7});
     }
     for (const ResultDesign& r : results) {
-        d.push_back({Kind::Label, r.label, {r.labelLeft, r.top, r.labelWidth, rowHeight}, r.colour,
+        d.push_back({Kind::Label,
+                     r.label,
+                     {r.labelLeft, r.top, r.labelWidth, rowHeight},
+                     r.colour,
                      QString::fromUtf16(r.caption)});
         d.push_back({Kind::LockedBox, r.box, {r.boxLeft, r.top, resultWidth, rowHeight}, r.colour, {}, 7});
     }
@@ -93,7 +103,10 @@ std::vector<ControlDesign> design(const SubjectRow& row)
         {Kind::Button, "Command4", {6240, 8130, 1215, 495}, Qt::white, "Temizle"},
         {Kind::Button, "Command5", {7800, 8130, 1215, 495}, QColor(0xC0, 0xC0, 0xC0), "Hesapla"},
         {Kind::Button, "Command3", {10590, 8130, 1200, 495}, QColor(0x40, 0x80, 0x80), row.backCaption},
-        {Kind::Button, "Command2", {12270, 8130, row.forwardDesignWidth, 495}, QColor(0xFF, 0xFF, 0x80),
+        {Kind::Button,
+         "Command2",
+         {12270, 8130, row.forwardDesignWidth, 495},
+         QColor(0xFF, 0xFF, 0x80),
          row.forwardCaption},
     };
     d.insert(d.end(), std::begin(buttons), std::end(buttons));

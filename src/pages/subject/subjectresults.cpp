@@ -13,7 +13,7 @@ using NumberText::roundTo4;
 // The mark groups in entry order.
 struct Group {
     int first, count;
-    const char16_t* word;  // as the required-entry messages name the group
+    const char16_t* word; // as the required-entry messages name the group
 };
 constexpr Group examGroup{1, 4, u"Sınav"};
 constexpr Group projectGroup{5, 2, u"Proje"};
@@ -101,7 +101,7 @@ private:
     }
 
     const SubjectMarks& m_marks;
-    std::array<double, markEntryCount + 1> m_value{};  // entry N at index N; 0 when not read
+    std::array<double, markEntryCount + 1> m_value{}; // entry N at index N; 0 when not read
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 // leaves its box, and the weighted score that the common-exam mark feeds to
 // the term average page.
 
-constexpr int markEntryCount = 14;  // exams 1-4, projects 1-2, DİEK 1-3, performance tasks 1-5
+constexpr int markEntryCount = 14; // exams 1-4, projects 1-2, DİEK 1-3, performance tasks 1-5
 
 struct MarkEntry {
     bool ticked = false;
@@ -17,9 +17,9 @@ struct MarkEntry {
 };
 
 struct SubjectMarks {
-    std::array<MarkEntry, markEntryCount> entries;  // entry N at index N - 1
+    std::array<MarkEntry, markEntryCount> entries; // entry N at index N - 1
     int weeklyHours = 0;
-    int commonExamEntry = 0;   // 1 or 2; 0 for a subject without a common exam
+    int commonExamEntry = 0; // 1 or 2; 0 for a subject without a common exam
     int commonExamWeight = 0;
 };
 
@@ -27,7 +27,7 @@ struct SubjectMarks {
 // empty box, or whose text it reads and is not a number: exams 1 and 2 are
 // read whenever their box holds text, the other entries when ticked.
 struct MarkMissing {
-    int entry;        // 1 to 14
+    int entry; // 1 to 14
     QString message;
 };
 

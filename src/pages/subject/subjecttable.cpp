@@ -9,17 +9,17 @@ struct Subject {
     const char16_t* forwardCaption;
 };
 constexpr Subject subjects[11] = {
-    {5, 2, 4, u"İleri (Mat.)"},          // Türkçe
-    {4, 2, 4, u"İleri (Fen ve Tek.)"},   // Matematik
-    {4, 2, 4, u"İleri (TC İnkılap)"},    // Fen ve Teknoloji
-    {2, 1, 2, u"İleri (İng.)"},          // TC İnkılap Tarihi ve Atatürkçülük
-    {4, 2, 2, u"İleri (Din Kültürü)"},   // İngilizce
-    {2, 1, 2, u"İleri (Beden Eğt.)"},    // Din Kültürü ve Ahlak Bilgisi
-    {2, 0, 0, u"İleri (Vatandaşlık)"},   // Beden Eğitimi
-    {1, 0, 0, u"İleri (Müzik)"},         // Vatandaşlık ve Demokrasi Eğitimi
-    {1, 0, 0, u"İleri (Gör. Sanat.)"},   // Müzik
-    {1, 0, 0, u"İleri (Tek. Tas.)"},     // Görsel Sanatlar
-    {2, 0, 0, u"İleri (Ortalama)"},      // Teknoloji ve Tasarım
+    {5, 2, 4, u"İleri (Mat.)"}, // Türkçe
+    {4, 2, 4, u"İleri (Fen ve Tek.)"}, // Matematik
+    {4, 2, 4, u"İleri (TC İnkılap)"}, // Fen ve Teknoloji
+    {2, 1, 2, u"İleri (İng.)"}, // TC İnkılap Tarihi ve Atatürkçülük
+    {4, 2, 2, u"İleri (Din Kültürü)"}, // İngilizce
+    {2, 1, 2, u"İleri (Beden Eğt.)"}, // Din Kültürü ve Ahlak Bilgisi
+    {2, 0, 0, u"İleri (Vatandaşlık)"}, // Beden Eğitimi
+    {1, 0, 0, u"İleri (Müzik)"}, // Vatandaşlık ve Demokrasi Eğitimi
+    {1, 0, 0, u"İleri (Gör. Sanat.)"}, // Müzik
+    {1, 0, 0, u"İleri (Tek. Tas.)"}, // Görsel Sanatlar
+    {2, 0, 0, u"İleri (Ortalama)"}, // Teknoloji ve Tasarım
 };
 
 struct PageData {
@@ -74,8 +74,7 @@ void addTerm(std::vector<SubjectRow>& rows, Term term, const PageData (&pages)[1
                         k + 1 < 11 ? QString::fromUtf16(pages[k + 1].page) : termAveragePage(term),
                         p.forwardDesignWidth, s.weeklyHours, s.commonExamEntry, s.commonExamWeight,
                         s.commonExamEntry ? QStringLiteral("Text%1").arg(k + 1) : QString(),
-                        QString::fromUtf16(p.goToSelfItem), p.homeButtonHidesFirst, p.homeItemHidesFirst,
-                        4 + k});
+                        QString::fromUtf16(p.goToSelfItem), p.homeButtonHidesFirst, p.homeItemHidesFirst, 4 + k});
     }
 }
 

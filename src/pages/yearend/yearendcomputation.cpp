@@ -10,11 +10,14 @@ const std::array<InputField, inputCount>& inputFields()
 {
     static const QString gradeMessage = QStringLiteral("0-100 Arasında Bir Sayı Giriniz.");
     static const std::array<InputField, inputCount> fields = {{
-        {QStringLiteral("Text1"), 100, gradeMessage, QStringLiteral("6. Sınav alanına 0-100 arasında bir sayı giriniz!")},
-        {QStringLiteral("Text2"), 100, gradeMessage, QStringLiteral("7. Sınav alanına 0-100 arasında bir sayı giriniz!")},
+        {QStringLiteral("Text1"), 100, gradeMessage,
+         QStringLiteral("6. Sınav alanına 0-100 arasında bir sayı giriniz!")},
+        {QStringLiteral("Text2"), 100, gradeMessage,
+         QStringLiteral("7. Sınav alanına 0-100 arasında bir sayı giriniz!")},
         {QStringLiteral("Text3"), 100,
-         QStringLiteral("Ya I Dönem ve II. Dönem notlarını girerek 8. Sınıf Yıl Sonu puanını elde ediniz ya da 8. Sınıf "
-                        "yıl sonu genel ortalamasını (0-100 Arasında Bir Sayı olarak) Giriniz."),
+         QStringLiteral(
+             "Ya I Dönem ve II. Dönem notlarını girerek 8. Sınıf Yıl Sonu puanını elde ediniz ya da 8. Sınıf "
+             "yıl sonu genel ortalamasını (0-100 Arasında Bir Sayı olarak) Giriniz."),
          QStringLiteral("8. Sınav alanına 0-100 arasında bir sayı giriniz!")},
         {QStringLiteral("Text4"), 700,
          QStringLiteral("Ya I Dönem ders notlarını giriniz ya da I. Dönem VAKO'dan aldığınız toplam puanı (0-700 "

@@ -10,9 +10,9 @@ namespace YearEnd {
 // One of the five input fields Text1 to Text5: its range and its messages.
 struct InputField {
     QString name;
-    double limit;            // the highest value accepted on leaving; the lowest is 0
-    QString leaveMessage;    // shown when the text is refused on leaving
-    QString missingMessage;  // shown when Hesapla finds it empty or no number
+    double limit; // the highest value accepted on leaving; the lowest is 0
+    QString leaveMessage; // shown when the text is refused on leaving
+    QString missingMessage; // shown when Hesapla finds it empty or no number
 };
 
 constexpr int inputCount = 5;
@@ -27,8 +27,8 @@ struct Outcome {
     // The index in inputFields() of the first field that is empty or not a
     // number, which stops the computation; -1 when it went through.
     int stoppedAt = -1;
-    QString yearEndOsp;      // Text6
-    QString placementScore;  // Text7
+    QString yearEndOsp; // Text6
+    QString placementScore; // Text7
 };
 
 // Hesapla on the texts of Text1 to Text5: the year-end OSP from the two term

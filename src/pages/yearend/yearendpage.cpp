@@ -23,9 +23,9 @@ struct LabelSpec {
     TwipsRect at;
 };
 const LabelSpec headerLabels[] = {
-    {"Label10", {600, 0, 1320, 495}},    // the pupil's class
-    {"Label11", {4680, 0, 1800, 495}},   // heading
-    {"Label12", {10800, 0, 2520, 495}},  // the pupil's name
+    {"Label10", {600, 0, 1320, 495}}, // the pupil's class
+    {"Label11", {4680, 0, 1800, 495}}, // heading
+    {"Label12", {10800, 0, 2520, 495}}, // the pupil's name
 };
 
 // A field with its caption label; both take the same background.

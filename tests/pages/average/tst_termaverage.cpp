@@ -54,47 +54,64 @@ private slots:
         QTest::addColumn<QString>("aopShares");
         QTest::addColumn<QString>("termAop");
         QTest::addColumn<int>("failedField");
-        QTest::addColumn<QString>("termOsp");   // "-": not written
+        QTest::addColumn<QString>("termOsp"); // "-": not written
         QTest::addColumn<bool>("mixed");
         QTest::addColumn<QString>("newTermAop"); // "-": not written
         QTest::addColumn<bool>("aopIncomplete");
         QTest::addColumn<bool>("focusOnTermAop");
 
-        QTest::newRow("six fed scores") << "360|320|300|160|180|200" << "111111" << eightyShares << "" << 0
-                                        << "591,1111" << false << "80" << false << false;
-        QTest::newRow("six plain scores") << "90|80|75|80|90|100" << "000000" << eightyShares << "" << 0
-                                          << "591,1111" << false << "80" << false << false;
-        QTest::newRow("six plain 100") << "100|100|100|100|100|100" << "000000" << allFive << "" << 0 << "700"
-                                       << false << "55" << false << false;
-        QTest::newRow("six fed maxima") << "400|400|400|200|200|200" << "111111" << allFive << "" << 0 << "700"
-                                        << false << "55" << false << false;
-        QTest::newRow("fractional plain") << "85,5|80|75|80|90|100" << "000000" << "" << "" << 0 << "584,1111"
-                                          << false << none << false << true;
-        QTest::newRow("mixed origins") << "100|80|75|80|90|100" << "100000" << "" << "85" << 0 << none << true
-                                       << none << false << false;
+        QTest::newRow("six fed scores") << "360|320|300|160|180|200"
+                                        << "111111" << eightyShares << "" << 0 << "591,1111" << false << "80" << false
+                                        << false;
+        QTest::newRow("six plain scores")
+            << "90|80|75|80|90|100"
+            << "000000" << eightyShares << "" << 0 << "591,1111" << false << "80" << false << false;
+        QTest::newRow("six plain 100") << "100|100|100|100|100|100"
+                                       << "000000" << allFive << "" << 0 << "700" << false << "55" << false << false;
+        QTest::newRow("six fed maxima") << "400|400|400|200|200|200"
+                                        << "111111" << allFive << "" << 0 << "700" << false << "55" << false << false;
+        QTest::newRow("fractional plain") << "85,5|80|75|80|90|100"
+                                          << "000000"
+                                          << ""
+                                          << "" << 0 << "584,1111" << false << none << false << true;
+        QTest::newRow("mixed origins") << "100|80|75|80|90|100"
+                                       << "100000"
+                                       << ""
+                                       << "85" << 0 << none << true << none << false << false;
         QTest::newRow("mixed, typed AOP replaced")
-            << "360|80|75|80|90|100" << "100000" << allFive << "70" << 0 << none << true << "55" << false << false;
-        QTest::newRow("401 in field 3") << "400|400|401|200|200|200" << "111111" << allFive << "" << 3 << none
-                                        << false << none << false << false;
-        QTest::newRow("201 in field 4") << "400|400|400|201|200|200" << "111111" << allFive << "" << 4 << none
-                                        << false << none << false << false;
-        QTest::newRow("-1 in field 1") << "-1|0|0|0|0|0" << "000000" << allFive << "" << 1 << none << false << none
-                                       << false << false;
-        QTest::newRow("empty field 6") << "0|0|0|0|0|" << "000000" << allFive << "" << 6 << none << false << none
-                                       << false << false;
+            << "360|80|75|80|90|100"
+            << "100000" << allFive << "70" << 0 << none << true << "55" << false << false;
+        QTest::newRow("401 in field 3") << "400|400|401|200|200|200"
+                                        << "111111" << allFive << "" << 3 << none << false << none << false << false;
+        QTest::newRow("201 in field 4") << "400|400|400|201|200|200"
+                                        << "111111" << allFive << "" << 4 << none << false << none << false << false;
+        QTest::newRow("-1 in field 1") << "-1|0|0|0|0|0"
+                                       << "000000" << allFive << "" << 1 << none << false << none << false << false;
+        QTest::newRow("empty field 6") << "0|0|0|0|0|"
+                                       << "000000" << allFive << "" << 6 << none << false << none << false << false;
         QTest::newRow("two failing, the lower reported")
-            << "0|abc|0|0|500|0" << "000000" << allFive << "" << 2 << none << false << none << false << false;
-        QTest::newRow("one share missing, AOP empty")
-            << "0|0|0|0|0|0" << "000000" << "5|5|5|5|5|5|5|5|5|5" << "" << 0 << "0" << false << none << true << true;
-        QTest::newRow("one share missing, AOP typed")
-            << "0|0|0|0|0|0" << "000000" << "5|5|5|5|5|5|5|5|5|5" << "85" << 0 << "0" << false << none << false
-            << false;
-        QTest::newRow("no shares, AOP empty")
-            << "0|0|0|0|0|0" << "000000" << "" << "" << 0 << "0" << false << none << false << true;
-        QTest::newRow("share not a number") << "0|0|0|0|0|0" << "000000" << "abc|5|5|5|5|5|5|5|5|5|5" << "" << 0
-                                            << "0" << false << none << true << true;
-        QTest::newRow("a blank share is given") << "0|0|0|0|0|0" << "000000" << " " << "" << 0 << "0" << false
-                                                << none << true << true;
+            << "0|abc|0|0|500|0"
+            << "000000" << allFive << "" << 2 << none << false << none << false << false;
+        QTest::newRow("one share missing, AOP empty") << "0|0|0|0|0|0"
+                                                      << "000000"
+                                                      << "5|5|5|5|5|5|5|5|5|5"
+                                                      << "" << 0 << "0" << false << none << true << true;
+        QTest::newRow("one share missing, AOP typed") << "0|0|0|0|0|0"
+                                                      << "000000"
+                                                      << "5|5|5|5|5|5|5|5|5|5"
+                                                      << "85" << 0 << "0" << false << none << false << false;
+        QTest::newRow("no shares, AOP empty") << "0|0|0|0|0|0"
+                                              << "000000"
+                                              << ""
+                                              << "" << 0 << "0" << false << none << false << true;
+        QTest::newRow("share not a number") << "0|0|0|0|0|0"
+                                            << "000000"
+                                            << "abc|5|5|5|5|5|5|5|5|5|5"
+                                            << "" << 0 << "0" << false << none << true << true;
+        QTest::newRow("a blank share is given") << "0|0|0|0|0|0"
+                                                << "000000"
+                                                << " "
+                                                << "" << 0 << "0" << false << none << true << true;
     }
 
     void compute()
@@ -130,16 +147,30 @@ private slots:
     {
         QTest::addColumn<QString>("termI");
         QTest::addColumn<QString>("termII");
-        QTest::addColumn<QString>("mark");  // "-": unchanged
-        QTest::newRow("first keystroke") << "8" << "90" << "49";
-        QTest::newRow("second keystroke") << "85" << "90" << "87,5";
-        QTest::newRow("half to even") << "50,0625" << "50" << "50,0312";
-        QTest::newRow("out of range still written") << "150" << "80" << "115";
-        QTest::newRow("negative counts as positive") << "-5" << "80" << "42,5";
-        QTest::newRow("lone minus") << "-" << "80" << none;
-        QTest::newRow("Term I empty") << "" << "80" << none;
-        QTest::newRow("Term II empty") << "80" << "" << none;
-        QTest::newRow("not a number") << "80" << "abc" << none;
+        QTest::addColumn<QString>("mark"); // "-": unchanged
+        QTest::newRow("first keystroke") << "8"
+                                         << "90"
+                                         << "49";
+        QTest::newRow("second keystroke") << "85"
+                                          << "90"
+                                          << "87,5";
+        QTest::newRow("half to even") << "50,0625"
+                                      << "50"
+                                      << "50,0312";
+        QTest::newRow("out of range still written") << "150"
+                                                    << "80"
+                                                    << "115";
+        QTest::newRow("negative counts as positive") << "-5"
+                                                     << "80"
+                                                     << "42,5";
+        QTest::newRow("lone minus") << "-"
+                                    << "80" << none;
+        QTest::newRow("Term I empty") << ""
+                                      << "80" << none;
+        QTest::newRow("Term II empty") << "80"
+                                       << "" << none;
+        QTest::newRow("not a number") << "80"
+                                      << "abc" << none;
     }
 
     void yearEndMark()

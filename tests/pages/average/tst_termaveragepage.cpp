@@ -37,7 +37,10 @@ public:
         return pages;
     }
     // What a subject page's Hesapla would have written.
-    void setShare(const QString& pageName, const QString& box, const QString& text) { page(pageName)->setText(box, text); }
+    void setShare(const QString& pageName, const QString& box, const QString& text)
+    {
+        page(pageName)->setText(box, text);
+    }
 
     ScriptedDialogs dialogs;
     Program program;
@@ -141,7 +144,7 @@ private slots:
     {
         Fixture f;
         const QList<std::tuple<QString, QString, QString>> buttons = {
-            {"form26", "Command1", "Form1"}, {"form26", "Command2", "Form13"}, {"form26", "Command3", "Form14"},
+            {"form26", "Command1", "Form1"},  {"form26", "Command2", "Form13"}, {"form26", "Command3", "Form14"},
             {"form27", "Command2", "Form25"}, {"form27", "Command3", "form28"},
         };
         for (const auto& [pageName, button, target] : buttons) {
@@ -165,12 +168,18 @@ private slots:
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("Ana Sayfa") << "form26" << "mnuanasayfa" << QStringList{"show Form1", "hide form26"};
-        QTest::newRow("own Ortalama") << "form27" << "mnuiiortalama" << QStringList{"hide form27", "show form27"};
-        QTest::newRow("other Ortalama") << "form27" << "mnuiortalama" << QStringList{"hide form27", "show form26"};
-        QTest::newRow("Yıl Sonu") << "form26" << "mnuyilsonu" << QStringList{"hide form26", "show form28"};
-        QTest::newRow("Yenile") << "form27" << "mnuyenile" << QStringList{"hide form28"};
-        QTest::newRow("Yeni answered No") << "form26" << "mnuyeni" << QStringList{"hide form28"};
+        QTest::newRow("Ana Sayfa") << "form26"
+                                   << "mnuanasayfa" << QStringList{"show Form1", "hide form26"};
+        QTest::newRow("own Ortalama") << "form27"
+                                      << "mnuiiortalama" << QStringList{"hide form27", "show form27"};
+        QTest::newRow("other Ortalama") << "form27"
+                                        << "mnuiortalama" << QStringList{"hide form27", "show form26"};
+        QTest::newRow("Yıl Sonu") << "form26"
+                                  << "mnuyilsonu" << QStringList{"hide form26", "show form28"};
+        QTest::newRow("Yenile") << "form27"
+                                << "mnuyenile" << QStringList{"hide form28"};
+        QTest::newRow("Yeni answered No") << "form26"
+                                          << "mnuyeni" << QStringList{"hide form28"};
     }
 
     void menusMoveBetweenPages()
@@ -203,23 +212,47 @@ private slots:
 
     void scoreCheckOnLeaving_data()
     {
-        QTest::addColumn<QString>("share");  // the subject page's OSP share
-        QTest::addColumn<QString>("fed");    // fed before the user enters the field; "-" none
-        QTest::addColumn<QString>("typed");  // typed over the whole text; "-" nothing typed
+        QTest::addColumn<QString>("share"); // the subject page's OSP share
+        QTest::addColumn<QString>("fed"); // fed before the user enters the field; "-" none
+        QTest::addColumn<QString>("typed"); // typed over the whole text; "-" nothing typed
         QTest::addColumn<bool>("accepted");
 
-        QTest::newRow("plain 0") << "" << "-" << "0" << true;
-        QTest::newRow("plain 100") << "" << "-" << "100" << true;
-        QTest::newRow("plain 101") << "" << "-" << "101" << false;
-        QTest::newRow("plain -1") << "" << "-" << "-1" << false;
-        QTest::newRow("50abc") << "" << "-" << "50abc" << false;
-        QTest::newRow("empty while the share is empty") << "" << "-" << "" << true;
-        QTest::newRow("empty once the share is given") << "340" << "-" << "" << false;
-        QTest::newRow("typed equal to the share") << "340" << "-" << "340" << true;
-        QTest::newRow("0360 is not the share 360") << "360" << "-" << "0360" << false;
-        QTest::newRow("fed before the subject's Hesapla") << "" << "340" << "-" << true;
-        QTest::newRow("fed after the mark changed") << "340" << "360" << "-" << true;
-        QTest::newRow("fed, then retyped") << "" << "340" << "340" << false;
+        QTest::newRow("plain 0") << ""
+                                 << "-"
+                                 << "0" << true;
+        QTest::newRow("plain 100") << ""
+                                   << "-"
+                                   << "100" << true;
+        QTest::newRow("plain 101") << ""
+                                   << "-"
+                                   << "101" << false;
+        QTest::newRow("plain -1") << ""
+                                  << "-"
+                                  << "-1" << false;
+        QTest::newRow("50abc") << ""
+                               << "-"
+                               << "50abc" << false;
+        QTest::newRow("empty while the share is empty") << ""
+                                                        << "-"
+                                                        << "" << true;
+        QTest::newRow("empty once the share is given") << "340"
+                                                       << "-"
+                                                       << "" << false;
+        QTest::newRow("typed equal to the share") << "340"
+                                                  << "-"
+                                                  << "340" << true;
+        QTest::newRow("0360 is not the share 360") << "360"
+                                                   << "-"
+                                                   << "0360" << false;
+        QTest::newRow("fed before the subject's Hesapla") << ""
+                                                          << "340"
+                                                          << "-" << true;
+        QTest::newRow("fed after the mark changed") << "340"
+                                                    << "360"
+                                                    << "-" << true;
+        QTest::newRow("fed, then retyped") << ""
+                                           << "340"
+                                           << "340" << false;
     }
 
     void scoreCheckOnLeaving()

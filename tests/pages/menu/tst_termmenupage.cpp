@@ -135,7 +135,7 @@ private slots:
         QVERIFY(showActive(menu));
         QStringList expected = {"Text2", "Text1"};
         for (int n = 1; n <= 15; ++n)
-            if (menu->button(QStringLiteral("Command%1").arg(n))->isEnabled())  // its page is there
+            if (menu->button(QStringLiteral("Command%1").arg(n))->isEnabled()) // its page is there
                 expected << QStringLiteral("Command%1").arg(n);
         expected << "Text2";
         QStringList order;
@@ -155,7 +155,7 @@ private slots:
         QMenu* popup = menu->menu("mnusagmenu");
         QTest::mouseClick(menu->surface(), Qt::LeftButton, {}, QPoint(8, 8));
         QVERIFY(!popup->isVisible());
-        QTest::mouseClick(menu->surface(), Qt::RightButton, {}, QPoint(8, 8));  // the picture
+        QTest::mouseClick(menu->surface(), Qt::RightButton, {}, QPoint(8, 8)); // the picture
         QVERIFY(popup->isVisible());
         popup->hide();
         QTest::mouseClick(menu->label("Label1"), Qt::RightButton, {}, QPoint(3, 3));
@@ -191,8 +191,8 @@ private slots:
             "Form11 Form12 Form13");
         row("Form2", 9, "Müzik", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9 Form10", "Form11",
             "Form12 Form13");
-        row("Form2", 10, "Gör. Sanat.", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9 Form10 Form11",
-            "Form12", "Form13");
+        row("Form2", 10, "Gör. Sanat.", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9 Form10 Form11", "Form12",
+            "Form13");
         row("Form2", 11, "Tek. Tas.", "Form1 Form2 form3 Form4 Form5 Form6 Form7 Form8 Form9 Form10 Form11 Form12",
             "Form13", "");
         row("Form2", 12, "Ortalama",
@@ -201,10 +201,11 @@ private slots:
         row("Form2", 14, "II. Dönem", "Form2", "Form14", "");
         row("Form2", 15, "Yıl Sonu", "Form2", "form28", "");
         const char* term2[] = {"Form15", "Form16", "Form17", "Form18", "Form19", "Form20", "Form21", "Form22",
-                               "Form23", "Form24", "Form25", "form27", "Form1", "Form2", "form28"};
-        const char* term2Captions[] = {"Türkçe",     "Matematik",   "Fen ve Tek.", "T.C. İnk. ve Ata.", "İngilizce",
-                                       "Din Kültürü", "Beden Eğt.", "Vatandaşlık", "Müzik",             "Gör. Sanat.",
-                                       "Tek. Tas.",   "Ortalama",   "Ana Sayfa",   "I. Dönem",          "Yıl Sonu"};
+                               "Form23", "Form24", "Form25", "form27", "Form1",  "Form2",  "form28"};
+        const char* term2Captions[] = {"Türkçe",    "Matematik",   "Fen ve Tek.", "T.C. İnk. ve Ata.",
+                                       "İngilizce", "Din Kültürü", "Beden Eğt.",  "Vatandaşlık",
+                                       "Müzik",     "Gör. Sanat.", "Tek. Tas.",   "Ortalama",
+                                       "Ana Sayfa", "I. Dönem",    "Yıl Sonu"};
         for (int i = 0; i < 15; ++i)
             row("Form14", i + 1, term2Captions[i], "Form14", term2[i], "");
     }
@@ -237,7 +238,8 @@ private slots:
         menu->showPage();
         PageLog log;
         clicked->click();
-        const QStringList expected = prefixed("hide ", registeredOnly(registry, hideBefore)) + QStringList{"show " + show}
+        const QStringList expected = prefixed("hide ", registeredOnly(registry, hideBefore))
+                                     + QStringList{"show " + show}
                                      + prefixed("hide ", registeredOnly(registry, hideAfter));
         QCOMPARE(log.steps, expected);
         QStringList visible;
@@ -258,12 +260,12 @@ private slots:
         QFETCH(QStringList, hideBefore);
         QFETCH(QString, show);
         QFETCH(QStringList, hideAfter);
-        ScriptedDialogs dialogs;  // nothing is entered: no close asks anything
+        ScriptedDialogs dialogs; // nothing is entered: no close asks anything
         Program program;
         program.start();
         PageRegistry& registry = program.registry();
         if (!registry.isRegistered(show))
-            return;  // the button is disabled (buttons)
+            return; // the button is disabled (buttons)
         const QStringList named = hideBefore + hideAfter + QStringList{show};
         for (const QString& closed : registry.names()) {
             if (closed == u"Form1" || closed == menuPage)
@@ -286,15 +288,15 @@ private slots:
             const char* item;
             const char* page;
         } items[] = {
-            {"mnuanasayfa", "Form1"},           {"mnuiturkce", "form3"},          {"mnuimatematik", "Form4"},
-            {"mnufenteknoloji", "Form5"},       {"mnuitcinkilap", "Form6"},       {"mnuiingilizce", "Form7"},
-            {"mnuidinkulturu", "Form8"},        {"mnuibeden", "Form9"},           {"mnuivatandaslik", "Form10"},
-            {"mnuimuzik", "Form11"},            {"mnuigorsel", "Form12"},         {"mnuteknolojitasarim", "Form13"},
-            {"mnuiortalama", "form26"},         {"mnuiiturkce", "Form15"},        {"mnuiimatematik", "Form16"},
-            {"mnuiifenteknoloji", "Form17"},    {"mnuiitcinkilap", "Form18"},     {"mnuiiingilizce", "Form19"},
-            {"mnuiidinkulturu", "Form20"},      {"mnuiibeden", "Form21"},         {"mnuiivatandaslik", "Form22"},
-            {"mnuiimuzik", "Form23"},           {"mnuiigorsel", "Form24"},        {"mnuiiteknolojitasarim", "Form25"},
-            {"mnuiiortalama", "form27"},        {"mnuyilsonu", "form28"},
+            {"mnuanasayfa", "Form1"},        {"mnuiturkce", "form3"},      {"mnuimatematik", "Form4"},
+            {"mnufenteknoloji", "Form5"},    {"mnuitcinkilap", "Form6"},   {"mnuiingilizce", "Form7"},
+            {"mnuidinkulturu", "Form8"},     {"mnuibeden", "Form9"},       {"mnuivatandaslik", "Form10"},
+            {"mnuimuzik", "Form11"},         {"mnuigorsel", "Form12"},     {"mnuteknolojitasarim", "Form13"},
+            {"mnuiortalama", "form26"},      {"mnuiiturkce", "Form15"},    {"mnuiimatematik", "Form16"},
+            {"mnuiifenteknoloji", "Form17"}, {"mnuiitcinkilap", "Form18"}, {"mnuiiingilizce", "Form19"},
+            {"mnuiidinkulturu", "Form20"},   {"mnuiibeden", "Form21"},     {"mnuiivatandaslik", "Form22"},
+            {"mnuiimuzik", "Form23"},        {"mnuiigorsel", "Form24"},    {"mnuiiteknolojitasarim", "Form25"},
+            {"mnuiiortalama", "form27"},     {"mnuyilsonu", "form28"},
         };
         Program program;
         program.start();
@@ -380,7 +382,7 @@ private slots:
         Program program;
         program.start();
         Page* menu = program.shell().page("Form14");
-        QHash<QString, QStringList> itemsOf;  // each menu's captions, in order
+        QHash<QString, QStringList> itemsOf; // each menu's captions, in order
         for (size_t i = 0; i < table.size(); ++i) {
             const auto& e = expected[i];
             const MenuEntry& entry = table[i];
@@ -422,9 +424,12 @@ private slots:
     {
         QTest::addColumn<QString>("menuPage");
         QTest::addColumn<QString>("item");
-        QTest::newRow("Yenile on Form2") << "Form2" << "mnuyenile";
-        QTest::newRow("Yenile on Form14") << "Form14" << "mnuyenile";
-        QTest::newRow("Yeni answered No on Form14") << "Form14" << "mnuyeni";
+        QTest::newRow("Yenile on Form2") << "Form2"
+                                         << "mnuyenile";
+        QTest::newRow("Yenile on Form14") << "Form14"
+                                          << "mnuyenile";
+        QTest::newRow("Yeni answered No on Form14") << "Form14"
+                                                    << "mnuyeni";
     }
     void resetEndsOnThisPage()
     {
@@ -456,17 +461,16 @@ private slots:
     // its window after a Save As that did not complete keeps it open.
     void exitAndClose_data()
     {
-        QTest::addColumn<QString>("how");  // "exit" or "close"
+        QTest::addColumn<QString>("how"); // "exit" or "close"
         QTest::addColumn<bool>("entered");
-        QTest::addColumn<int>("answer");  // -1: no question
+        QTest::addColumn<int>("answer"); // -1: no question
         QTest::addColumn<bool>("saveCompletes");
-        QTest::addColumn<QStringList>("visible");  // empty: the program has ended
-        QTest::addColumn<bool>("kept");  // the name is still there
+        QTest::addColumn<QStringList>("visible"); // empty: the program has ended
+        QTest::addColumn<bool>("kept"); // the name is still there
         const int yes = int(Answer::Yes);
         QTest::newRow("exit, nothing entered") << "exit" << false << -1 << true << QStringList() << false;
         QTest::newRow("exit, no") << "exit" << true << int(Answer::No) << true << QStringList() << false;
-        QTest::newRow("exit, cancel") << "exit" << true << int(Answer::Cancel) << true << QStringList{"Form14"}
-                                      << true;
+        QTest::newRow("exit, cancel") << "exit" << true << int(Answer::Cancel) << true << QStringList{"Form14"} << true;
         QTest::newRow("exit, yes, not saved") << "exit" << true << yes << false << QStringList{"Form14"} << true;
         QTest::newRow("exit, yes, saved") << "exit" << true << yes << true << QStringList{"Form1"} << false;
         QTest::newRow("close, cancel") << "close" << true << int(Answer::Cancel) << true << QStringList{"Form14"}
@@ -514,7 +518,7 @@ private slots:
         Program program;
         program.start();
         Shell& shell = program.shell();
-        shell.home()->setText("Text2", "8A");  // the class alone: closing asks
+        shell.home()->setText("Text2", "8A"); // the class alone: closing asks
         dialogs.answer(Answer::No);
         QVERIFY(shell.page("Form2")->close());
         QVERIFY(!program.registry().existing("Form2"));

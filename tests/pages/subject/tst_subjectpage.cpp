@@ -213,7 +213,11 @@ private slots:
             for (int n = first; n < first + count; ++n)
                 order << box(n);
         }
-        order << resultBoxes << "Command1" << "Command4" << "Command3" << "Command2" << "Text15";
+        order << resultBoxes << "Command1"
+              << "Command4"
+              << "Command3"
+              << "Command2"
+              << "Text15";
         auto walk = [&] {
             QStringList visited;
             for (QWidget* focus = QApplication::focusWidget(); focus && visited.size() < order.size();
@@ -272,7 +276,7 @@ private slots:
 
         QCOMPARE(QApplication::focusWidget() == mark, !accepted);
         if (!byTab)
-            QCOMPARE(p->checkBox("Check5")->value(), accepted ? 1 : 0);  // a refused click does not act
+            QCOMPARE(p->checkBox("Check5")->value(), accepted ? 1 : 0); // a refused click does not act
         QCOMPARE(p->text("Text2"), accepted ? typed : QString());
         QCOMPARE(p->checkBox("Check2")->value(), ticked ? 1 : 0);
         if (accepted) {
@@ -280,7 +284,7 @@ private slots:
         } else {
             QCOMPARE(dialogs.texts(), QStringList{"0-100 Arasında Bir Sayı Giriniz."});
             QCOMPARE(dialogs.boxes[0].title, QStringLiteral("Uyarı!"));
-            QCOMPARE(dialogs.watchedTexts, QStringList{typed});  // still shown while the box is up
+            QCOMPARE(dialogs.watchedTexts, QStringList{typed}); // still shown while the box is up
         }
     }
 
@@ -306,8 +310,8 @@ private slots:
         program.start();
         program.shell().home()->setText("Text1", "Ali Veli");
         Page* p = program.shell().page("Form4");
-        const QList<std::pair<int, QString>> marks = {{1, "70"}, {2, "80"}, {3, "90"}, {5, "85"}, {7, "80"},
-                                                     {8, "85"}, {9, "88"}, {10, "85"}, {11, "90"}};
+        const QList<std::pair<int, QString>> marks = {{1, "70"}, {2, "80"}, {3, "90"},  {5, "85"}, {7, "80"},
+                                                      {8, "85"}, {9, "88"}, {10, "85"}, {11, "90"}};
         for (const auto& [n, mark] : marks) {
             p->checkBox(check(n))->setValue(1);
             p->setText(box(n), mark);
@@ -325,7 +329,7 @@ private slots:
         QCOMPARE(p->focusWidget(), p->textBox("Text4"));
         QCOMPARE(results(p), exampleA);
 
-        p->textBox("Text13")->setText("77");  // a text behind the lock goes too
+        p->textBox("Text13")->setText("77"); // a text behind the lock goes too
         p->button("Command4")->click();
         for (int n = 1; n <= 14; ++n) {
             QCOMPARE(p->checkBox(check(n))->value(), 0);
@@ -364,19 +368,43 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("averagePage");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("fed");  // for 85
-        QTest::newRow("form3") << "form3" << 2 << "form26" << "Text1" << "340";
-        QTest::newRow("Form4") << "Form4" << 2 << "form26" << "Text2" << "340";
-        QTest::newRow("Form5") << "Form5" << 2 << "form26" << "Text3" << "340";
-        QTest::newRow("Form6") << "Form6" << 1 << "form26" << "Text4" << "170";
-        QTest::newRow("Form7") << "Form7" << 2 << "form26" << "Text5" << "170";
-        QTest::newRow("Form8") << "Form8" << 1 << "form26" << "Text6" << "170";
-        QTest::newRow("Form15") << "Form15" << 2 << "form27" << "Text1" << "340";
-        QTest::newRow("Form16") << "Form16" << 2 << "form27" << "Text2" << "340";
-        QTest::newRow("Form17") << "Form17" << 2 << "form27" << "Text3" << "340";
-        QTest::newRow("Form18") << "Form18" << 1 << "form27" << "Text4" << "170";
-        QTest::newRow("Form19") << "Form19" << 2 << "form27" << "Text5" << "170";
-        QTest::newRow("Form20") << "Form20" << 1 << "form27" << "Text6" << "170";
+        QTest::addColumn<QString>("fed"); // for 85
+        QTest::newRow("form3") << "form3" << 2 << "form26"
+                               << "Text1"
+                               << "340";
+        QTest::newRow("Form4") << "Form4" << 2 << "form26"
+                               << "Text2"
+                               << "340";
+        QTest::newRow("Form5") << "Form5" << 2 << "form26"
+                               << "Text3"
+                               << "340";
+        QTest::newRow("Form6") << "Form6" << 1 << "form26"
+                               << "Text4"
+                               << "170";
+        QTest::newRow("Form7") << "Form7" << 2 << "form26"
+                               << "Text5"
+                               << "170";
+        QTest::newRow("Form8") << "Form8" << 1 << "form26"
+                               << "Text6"
+                               << "170";
+        QTest::newRow("Form15") << "Form15" << 2 << "form27"
+                                << "Text1"
+                                << "340";
+        QTest::newRow("Form16") << "Form16" << 2 << "form27"
+                                << "Text2"
+                                << "340";
+        QTest::newRow("Form17") << "Form17" << 2 << "form27"
+                                << "Text3"
+                                << "340";
+        QTest::newRow("Form18") << "Form18" << 1 << "form27"
+                                << "Text4"
+                                << "170";
+        QTest::newRow("Form19") << "Form19" << 2 << "form27"
+                                << "Text5"
+                                << "170";
+        QTest::newRow("Form20") << "Form20" << 1 << "form27"
+                                << "Text6"
+                                << "170";
     }
     void commonExamFeed()
     {
@@ -396,8 +424,8 @@ private slots:
         QTest::keyClicks(p->textBox(box(entry)), "85");
         QCOMPARE(shell.page(averagePage)->text(field), fed);
         QCOMPARE(shell.page(otherTerm)->text(field), QString());
-        p->setText(box(3 - entry), "50");  // the other exam feeds nothing
-        p->setText(box(entry), "");        // nor does an emptied box
+        p->setText(box(3 - entry), "50"); // the other exam feeds nothing
+        p->setText(box(entry), ""); // nor does an emptied box
         QCOMPARE(shell.page(averagePage)->text(field), fed);
         QCOMPARE(shell.page(otherTerm)->text(field), QString());
     }
@@ -436,7 +464,7 @@ private slots:
         QVERIFY(again && again != p);
         QVERIFY(!again->isVisible());
         Page* master = registry.existing(layoutMasterPage);
-        QVERIFY(master);  // made again, hidden, to read the layout from
+        QVERIFY(master); // made again, hidden, to read the layout from
         QVERIFY(!master->isVisible());
         QCOMPARE(again->text("Text17"), QStringLiteral("Ali Veli"));
         QCOMPARE(again->text("Text15"), QStringLiteral("8A"));

@@ -55,7 +55,8 @@ private slots:
         row("A: PBYÇ half to even", "Form4", "e1=70 e2=80 e3=90 p1=85 d1=80 d2=85 d3=88 t1=85 t2=90",
             "85 | 84,3333 | 87,5 | 85,9166 | 82,1833 | 11,7405 | 320");
         row("B: exam 1 alone", "Form4", "e1=50", "0 | 0 | 0 | 0 | 16,6667 | 2,381 | 0");
-        row("C: every entry", "Form4", "e1=60 e2=70 e3=80 e4=90 p1=100 p2=90 d1=70 d2=80 d3=90 t1=100 t2=90 t3=80 t4=70 t5=60",
+        row("C: every entry", "Form4",
+            "e1=60 e2=70 e3=80 e4=90 p1=100 p2=90 d1=70 d2=80 d3=90 t1=100 t2=90 t3=80 t4=70 t5=60",
             "95 | 80 | 80 | 80 | 79,1667 | 11,3095 | 280");
         row("D: unticked before the last count 0", "Form4", "e1=75 e2=88 p2=80 d1=90 d3=60 t1=70 t4=80",
             "40 | 50 | 37,5 | 43,75 | 61,6875 | 8,8125 | 352");
@@ -65,17 +66,19 @@ private slots:
             "80 | 30 | 25 | 27,5 | 48,0833 | 6,869 | 256");
         row("G: nothing ticked", "Form4", "", "0 | 0 | 0 | 0 | 0 | 0 | 0");
         row("OSP share written whole", "Form4", "e1=70 e2=25,1234", "0 | 0 | 0 | 0 | 31,7078 | 4,5297 | 100,4936");
-        row("first ticked empty entry stops", "Form4", "e1=70 e3= d2=", "3: 3. Sınav alanına 0-100 arasında bir sayı giriniz!");
+        row("first ticked empty entry stops", "Form4",
+            "e1=70 e3= d2=", "3: 3. Sınav alanına 0-100 arasında bir sayı giriniz!");
         // Türkçe: 5 hours, exam 2 weighted by 4; the Term I and Term II pages alike.
         row("form3 #10", "form3", "e1=70 e2=80 p1=90 d1=85 d2=95 t1=100 t2=80 t3=90",
             "90 | 90 | 90 | 90 | 82,5 | 14,7321 | 320");
         row("Form15 #10", "Form15", "e1=70 e2=80 p1=90 d1=85 d2=95 t1=100 t2=80 t3=90",
             "90 | 90 | 90 | 90 | 82,5 | 14,7321 | 320");
-        row("Form15 #11", "Form15", "e1=60 e2=70 e3=80 e4=90 p1=100 p2=90 d1=80 d2=90 d3=100 t1=70 t2=80 t3=90 t4=100 t5=60",
+        row("Form15 #11", "Form15",
+            "e1=60 e2=70 e3=80 e4=90 p1=100 p2=90 d1=80 d2=90 d3=100 t1=70 t2=80 t3=90 t4=100 t5=60",
             "95 | 90 | 80 | 85 | 80 | 14,2857 | 280");
         row("Form15 restored 150 and -50", "Form15", "e1=150 e2=-50", "0 | 0 | 0 | 0 | 66,6667 | 11,9048 | 200");
-        row("Form15 unreadable mark before an empty one", "Form15", "e1=abc e3=",
-            "1: 1. Sınav alanına 0-100 arasında bir sayı giriniz!");
+        row("Form15 unreadable mark before an empty one", "Form15",
+            "e1=abc e3=", "1: 1. Sınav alanına 0-100 arasında bir sayı giriniz!");
         // Exam 1 weighted by 2.
         row("Form6", "Form6", "e1=80 e2=70 d1=90 t1=100", "0 | 90 | 100 | 95 | 81,6667 | 5,8333 | 160");
         row("Form18", "Form18", "e1=80 e2=90 d1=70 t1=60", "0 | 70 | 60 | 65 | 78,3333 | 5,5952 | 160");
@@ -86,18 +89,23 @@ private slots:
         // İngilizce: exam 2 weighted by 2.
         row("Form7", "Form7", "e1=50 e2=60", "0 | 0 | 0 | 0 | 36,6667 | 5,2381 | 120");
         // No common exam from here on.
-        row("Form9 every entry", "Form9", "e1=70 e2=80 e3=90 e4=60 p1=85 p2=90 d1=80 d2=90 d3=100 t1=90 t2=85 t3=80 t4=75 t5=100",
+        row("Form9 every entry", "Form9",
+            "e1=70 e2=80 e3=90 e4=60 p1=85 p2=90 d1=80 d2=90 d3=100 t1=90 t2=85 t3=80 t4=75 t5=100",
             "87,5 | 90 | 86 | 88 | 79,25 | 5,6607 | 0");
-        row("Form9 task 3 unticked", "Form9", "e1=70 e2=80 d1=90 t1=80 t2=90 t4=70", "0 | 90 | 60 | 75 | 75 | 5,3571 | 0");
-        row("Form9 exam 4 without exam 3", "Form9", "e1=80 e2=80 e4=80 d1=80 t1=80", "0 | 80 | 80 | 80 | 64 | 4,5714 | 0");
-        row("Form9 stops at exam 3, not task 1", "Form9", "e1=70 e3= t1=",
-            "3: 3. Sınav alanına 0-100 arasında bir sayı giriniz!");
-        row("Form9 unreadable unticked exam 1 stops first", "Form9", "e1~abc d2=",
-            "1: 1. Sınav alanına 0-100 arasında bir sayı giriniz!");
-        row("Form9 ticked blank project", "Form9", "e1=70 p1=_", "5: 1. Proje alanına 0-100 arasında bir sayı giriniz!");
+        row("Form9 task 3 unticked", "Form9", "e1=70 e2=80 d1=90 t1=80 t2=90 t4=70",
+            "0 | 90 | 60 | 75 | 75 | 5,3571 | 0");
+        row("Form9 exam 4 without exam 3", "Form9", "e1=80 e2=80 e4=80 d1=80 t1=80",
+            "0 | 80 | 80 | 80 | 64 | 4,5714 | 0");
+        row("Form9 stops at exam 3, not task 1", "Form9",
+            "e1=70 e3= t1=", "3: 3. Sınav alanına 0-100 arasında bir sayı giriniz!");
+        row("Form9 unreadable unticked exam 1 stops first", "Form9",
+            "e1~abc d2=", "1: 1. Sınav alanına 0-100 arasında bir sayı giriniz!");
+        row("Form9 ticked blank project", "Form9", "e1=70 p1=_",
+            "5: 1. Proje alanına 0-100 arasında bir sayı giriniz!");
         row("Form21 DİEK half to even", "Form21", "e1=70 e2=80 d1=70 d2=50 d3=40 t1=60",
             "0 | 53,3333 | 60 | 56,6666 | 68,8889 | 4,9206 | 0");
-        row("Form21 task 2 unticked", "Form21", "e1=70 e2=80 d1=90 t1=80 t3=70", "0 | 90 | 50 | 70 | 73,3333 | 5,2381 | 0");
+        row("Form21 task 2 unticked", "Form21", "e1=70 e2=80 d1=90 t1=80 t3=70",
+            "0 | 90 | 50 | 70 | 73,3333 | 5,2381 | 0");
         row("Form21 single project unrounded", "Form21", "e1=70 e2=80 p1=1,23456 d1=90 t1=60",
             "1,23456 | 90 | 60 | 75 | 56,5586 | 4,0399 | 0");
         row("Form21 two projects rounded", "Form21", "e1=70 e2=80 p1=1,23456 p2=1,23456 d1=90 t1=60",
@@ -110,13 +118,16 @@ private slots:
             "0 | 90 | 60 | 75 | 78,3333 | 5,5952 | 0");
         row("Form21 empty DİEK 2", "Form21", "e1=70 e2=80 d2=", "8: 2. DİEK alanına 0-100 arasında bir sayı giriniz!");
         row("Form10", "Form10", "e1=80 e2=90 d1=100 t1=70", "0 | 100 | 70 | 85 | 85 | 3,0357 | 0");
-        row("Form22 rule d", "Form22", "e1=55 e2=60 e3=70 p1=0 d2=90 t1=100 t3=80", "0 | 45 | 60 | 52,5 | 59,375 | 2,1205 | 0");
+        row("Form22 rule d", "Form22", "e1=55 e2=60 e3=70 p1=0 d2=90 t1=100 t3=80",
+            "0 | 45 | 60 | 52,5 | 59,375 | 2,1205 | 0");
         row("Form11", "Form11", "e1=80 e2=90 p1=85 d1=85 d2=86 t1=90", "85 | 85,5 | 90 | 87,75 | 85,6875 | 3,0603 | 0");
-        row("Form11 unreadable task 5", "Form11", "e1=70 t5=x", "14: 5. Per. Gör. alanına 0-100 arasında bir sayı giriniz!");
+        row("Form11 unreadable task 5", "Form11", "e1=70 t5=x",
+            "14: 5. Per. Gör. alanına 0-100 arasında bir sayı giriniz!");
         row("Form12 rule e", "Form12", "e1=65 e2=78 p1=90 d1=85 d2=70 t1=80 t2=75 t3=100",
             "90 | 77,5 | 85 | 81,25 | 78,5625 | 2,8058 | 0");
         row("Form24 empty exam 2", "Form24", "e1=70 e2= d1=", "2: 2. Sınav alanına 0-100 arasında bir sayı giriniz!");
-        row("Form13", "Form13", "e1=65 e2=72 p1=88 d1=90 d2=95 t1=80 t2=84", "88 | 92,5 | 82 | 87,25 | 78,0625 | 5,5759 | 0");
+        row("Form13", "Form13", "e1=65 e2=72 p1=88 d1=90 d2=95 t1=80 t2=84",
+            "88 | 92,5 | 82 | 87,25 | 78,0625 | 5,5759 | 0");
         row("Form25 term mark half to even", "Form25", "e1=80 e2=85 p1=88 d1=86 t1=80 t2=80 t3=80 t4=81",
             "88 | 86 | 80,25 | 83,125 | 84,0312 | 6,0022 | 0");
         row("Form25 AOP share half to even", "Form25", "e1=80 e2=85 p1=85 d1=88 t1=87 t2=88",

@@ -12,23 +12,32 @@ private slots:
 
     void results_data()
     {
-        QTest::addColumn<QStringList>("inputs");  // Text1 to Text5
+        QTest::addColumn<QStringList>("inputs"); // Text1 to Text5
         QTest::addColumn<QString>("yearEndOsp");
         QTest::addColumn<QString>("placementScore");
-        QTest::newRow("worked example") << QStringList{"80", "90", "85", "400", "451"} << "425,5" << "340,25";
-        QTest::newRow("highest") << QStringList{"100", "100", "100", "700", "700"} << "700" << "500";
-        QTest::newRow("lowest") << QStringList{"0", "0", "0", "0", "0"} << "0" << "0";
+        QTest::newRow("worked example") << QStringList{"80", "90", "85", "400", "451"} << "425,5"
+                                        << "340,25";
+        QTest::newRow("highest") << QStringList{"100", "100", "100", "700", "700"} << "700"
+                                 << "500";
+        QTest::newRow("lowest") << QStringList{"0", "0", "0", "0", "0"} << "0"
+                                << "0";
         // Hesapla holds no value to its range, and every value counts by its size.
-        QTest::newRow("OSP above 700") << QStringList{"50", "60", "70", "750", "650"} << "700" << "440";
-        QTest::newRow("negative OSP") << QStringList{"50", "60", "70", "-300", "500"} << "400" << "290";
-        QTest::newRow("negative mark") << QStringList{"-80", "90", "85", "400", "451"} << "425,5" << "340,25";
-        QTest::newRow("mark above 100") << QStringList{"150", "90", "85", "400", "400"} << "400" << "362,5";
+        QTest::newRow("OSP above 700") << QStringList{"50", "60", "70", "750", "650"} << "700"
+                                       << "440";
+        QTest::newRow("negative OSP") << QStringList{"50", "60", "70", "-300", "500"} << "400"
+                                      << "290";
+        QTest::newRow("negative mark") << QStringList{"-80", "90", "85", "400", "451"} << "425,5"
+                                       << "340,25";
+        QTest::newRow("mark above 100") << QStringList{"150", "90", "85", "400", "400"} << "400"
+                                        << "362,5";
         // The half of the fifth decimal goes to the even neighbour, and the
         // placement score takes the year-end OSP as rounded.
-        QTest::newRow("half down") << QStringList{"0", "0", "0", "400,0625", "400"} << "400,0312" << "200,0156";
-        QTest::newRow("half up") << QStringList{"0", "0", "0", "400,1875", "400"} << "400,0938" << "200,0469";
-        QTest::newRow("rounded OSP in the score")
-            << QStringList{"0", "0", "0", "0,00028", "0"} << "0,0001" << "0";
+        QTest::newRow("half down") << QStringList{"0", "0", "0", "400,0625", "400"} << "400,0312"
+                                   << "200,0156";
+        QTest::newRow("half up") << QStringList{"0", "0", "0", "400,1875", "400"} << "400,0938"
+                                 << "200,0469";
+        QTest::newRow("rounded OSP in the score") << QStringList{"0", "0", "0", "0,00028", "0"} << "0,0001"
+                                                  << "0";
         QTest::newRow("point or comma") << QStringList{"80.5", "90,5", " 85 ", "400.25", "451,75"} << "426"
                                         << "341";
     }

@@ -108,20 +108,33 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");  // empty: accepted
-        QTest::newRow("empty") << "Text1" << "" << "";
-        QTest::newRow("100") << "Text1" << "100" << "";
-        QTest::newRow("101") << "Text1" << "101" << leaveGradeMessage;
-        QTest::newRow("-1") << "Text2" << "-1" << leaveGradeMessage;
-        QTest::newRow("fraction") << "Text3" << "85,5" << "";
-        QTest::newRow("150") << "Text3" << "150"
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::newRow("empty") << "Text1"
+                               << ""
+                               << "";
+        QTest::newRow("100") << "Text1"
+                             << "100"
+                             << "";
+        QTest::newRow("101") << "Text1"
+                             << "101" << leaveGradeMessage;
+        QTest::newRow("-1") << "Text2"
+                            << "-1" << leaveGradeMessage;
+        QTest::newRow("fraction") << "Text3"
+                                  << "85,5"
+                                  << "";
+        QTest::newRow("150") << "Text3"
+                             << "150"
                              << "Ya I Dönem ve II. Dönem notlarını girerek 8. Sınıf Yıl Sonu puanını elde ediniz ya "
                                 "da 8. Sınıf yıl sonu genel ortalamasını (0-100 Arasında Bir Sayı olarak) Giriniz.";
-        QTest::newRow("700") << "Text4" << "700" << "";
-        QTest::newRow("700.5") << "Text4" << "700.5"
+        QTest::newRow("700") << "Text4"
+                             << "700"
+                             << "";
+        QTest::newRow("700.5") << "Text4"
+                               << "700.5"
                                << "Ya I Dönem ders notlarını giriniz ya da I. Dönem VAKO'dan aldığınız toplam puanı "
                                   "(0-700 Arasında Bir Sayı olarak) giriniz.";
-        QTest::newRow("12a") << "Text5" << "12a"
+        QTest::newRow("12a") << "Text5"
+                             << "12a"
                              << "Ya II Dönem ders notlarını giriniz ya da II. Dönem VAKO'dan aldığınız toplam puanı "
                                 "(0-700 Arasında Bir Sayı olarak) giriniz.";
     }
@@ -144,7 +157,7 @@ private slots:
             QCOMPARE(y.dialogs.boxes.first().title, QStringLiteral("Uyarı!"));
             QCOMPARE(box->text(), QString());
             QCOMPARE(QApplication::focusWidget(), box);
-            QTest::keyClick(box, Qt::Key_Tab);  // the emptied field passes
+            QTest::keyClick(box, Qt::Key_Tab); // the emptied field passes
             QCOMPARE(y.dialogs.boxes.size(), 1);
             QVERIFY(QApplication::focusWidget() != box);
         }
@@ -180,15 +193,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("all empty") << QStringList{"", "", "", "", ""}
-                                   << "6. Sınav alanına 0-100 arasında bir sayı giriniz!" << "Text1";
+                                   << "6. Sınav alanına 0-100 arasında bir sayı giriniz!"
+                                   << "Text1";
         QTest::newRow("seventh") << QStringList{"80", "", "", "400", "451"}
-                                 << "7. Sınav alanına 0-100 arasında bir sayı giriniz!" << "Text2";
+                                 << "7. Sınav alanına 0-100 arasında bir sayı giriniz!"
+                                 << "Text2";
         QTest::newRow("eighth") << QStringList{"80", "90", "", "400", "451"}
-                                << "8. Sınav alanına 0-100 arasında bir sayı giriniz!" << "Text3";
+                                << "8. Sınav alanına 0-100 arasında bir sayı giriniz!"
+                                << "Text3";
         QTest::newRow("Term I OSP") << QStringList{"80", "90", "85", "abc", "451"}
-                                    << "I Dönem VAKO alanına 0-700 arasında bir sayı giriniz!" << "Text4";
+                                    << "I Dönem VAKO alanına 0-700 arasında bir sayı giriniz!"
+                                    << "Text4";
         QTest::newRow("Term II OSP") << QStringList{"80", "90", "85", "400", ""}
-                                     << "II Dönem VAKO alanına 0-700 arasında bir sayı giriniz!" << "Text5";
+                                     << "II Dönem VAKO alanına 0-700 arasında bir sayı giriniz!"
+                                     << "Text5";
     }
     void hesaplaStopsAtTheFirstMissingField()
     {
@@ -216,7 +234,7 @@ private slots:
         termII->setText("Text7", "91");
         termI->setText("Text8", "-300");
         termII->setText("Text8", "500");
-        y.fill({"", "90", "70", "100", "200", "1", "2"});  // typed over the feed
+        y.fill({"", "90", "70", "100", "200", "1", "2"}); // typed over the feed
         y.hesapla();
         QCOMPARE(y.dialogs.texts(), QStringList{"6. Sınav alanına 0-100 arasında bir sayı giriniz!"});
         QCOMPARE(QApplication::focusWidget(), y.box("Text1"));
@@ -260,13 +278,13 @@ private slots:
         QCOMPARE(termI->text("Text8"), QStringLiteral("630"));
         QCOMPARE(y.texts(), (QStringList{"", "", "", "630", "", " ", ""}));
 
-        QTest::mouseClick(termI->button("Command3"), Qt::LeftButton);  // on to the Term II menu page
+        QTest::mouseClick(termI->button("Command3"), Qt::LeftButton); // on to the Term II menu page
         termII->showPage();
         typeAndLeave(termII, sixScores("100") << std::pair<QString, QString>("Text7", "91"));
         QCOMPARE(y.page->text("Text3"), QStringLiteral("85,5"));
         QTest::mouseClick(termII->button("Command5"), Qt::LeftButton);
         QCOMPARE(y.page->text("Text5"), QStringLiteral("700"));
-        QTest::mouseClick(termII->button("Command3"), Qt::LeftButton);  // İleri(Yıl Sonu)
+        QTest::mouseClick(termII->button("Command3"), Qt::LeftButton); // İleri(Yıl Sonu)
         QVERIFY(y.page->isVisible() && !termII->isVisible());
 
         typeAndLeave(y.page, {{"Text1", "80"}, {"Text2", "90"}});
@@ -313,10 +331,14 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("target");
-        QTest::newRow("Ana Sayfa") << "Command1" << "Form1";
-        QTest::newRow("Geri") << "Command2" << "form27";
-        QTest::newRow("I. Dönem") << "Command5" << "Form2";
-        QTest::newRow("II. Dönem") << "Command6" << "Form14";
+        QTest::newRow("Ana Sayfa") << "Command1"
+                                   << "Form1";
+        QTest::newRow("Geri") << "Command2"
+                              << "form27";
+        QTest::newRow("I. Dönem") << "Command5"
+                                  << "Form2";
+        QTest::newRow("II. Dönem") << "Command6"
+                                   << "Form14";
     }
     void buttonsHideThisPageFirst()
     {
@@ -398,8 +420,8 @@ private slots:
         QCOMPARE(page->action("mnutumunusec")->text(), QStringLiteral("Tümünü Seç"));
         QCOMPARE(page->action("mnukaydet")->shortcut(), QKeySequence("Ctrl+K"));
         QVERIFY(page->action("sagkopyala"));
-        for (const char* name : {"mnuifenteknoloji", "mnuiinkilap", "mnuteknolojitasarim", "mnuiifenteknoloji",
-                                 "mnuiiinkilap"})
+        for (const char* name :
+             {"mnuifenteknoloji", "mnuiinkilap", "mnuteknolojitasarim", "mnuiifenteknoloji", "mnuiiinkilap"})
             QVERIFY2(page->action(name), name);
         QStringList term2;
         for (QAction* item : page->menu("mnuiidonem")->actions())
