@@ -75,6 +75,9 @@ public:
         if (shift_ != 9 && shift_ != 12)
             return false;
         sectorSize_ = quint64(1) << shift_;
+        // The header takes a whole sector of the file's own size.
+        if (size_ < 2 * sectorSize_)
+            return false;
         sectors_ = size_ / sectorSize_ - 1; // whole sectors after the header
         return readFat() && readDirectory() && treeSound();
     }
