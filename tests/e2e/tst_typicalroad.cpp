@@ -70,7 +70,7 @@ const Subject term2[] = {
     {"Form25", 2, 0, 0, "81 86 90 | 95 90 | 85 | 80 85"},
 };
 // clang-format on
-constexpr int firstEntry[4] = {1, 5, 7, 10};  // of exams, projects, DİEK, performance tasks
+constexpr int firstEntry[4] = {1, 5, 7, 10}; // of exams, projects, DİEK, performance tasks
 
 QList<QStringList> groupsOf(const Subject& s)
 {
@@ -85,7 +85,7 @@ QList<QStringList> groupsOf(const Subject& s)
 // as it is); the term mark averages the exams, the project average unless
 // it is 0, and the mean of the DİEK and performance averages.
 struct SubjectResult {
-    QStringList texts;  // Text21, text22, Text23, Text24, Text25, Text32, Text34
+    QStringList texts; // Text21, text22, Text23, Text24, Text25, Text32, Text34
     double aopShare = 0;
     double ospShare = 0;
 };
@@ -113,8 +113,8 @@ SubjectResult expectedResult(const Subject& s)
     SubjectResult r;
     r.aopShare = R4(term * s.hours / 28);
     r.ospShare = s.commonExam ? mark(g[0][s.commonExam - 1]) * s.weight : 0;
-    r.texts = {format(project), format(diek), format(task), format(pbyc), format(term), format(r.aopShare),
-               format(r.ospShare)};
+    r.texts = {format(project), format(diek),       format(task),      format(pbyc),
+               format(term),    format(r.aopShare), format(r.ospShare)};
     return r;
 }
 
@@ -129,7 +129,7 @@ std::pair<QString, QString> headerFields(const QString& page)
         return {"Text11", "Text9"};
     if (page == u"form28")
         return {"Label12", "Label10"};
-    return {"Text17", "Text15"};  // the subject pages
+    return {"Text17", "Text15"}; // the subject pages
 }
 
 // Every field and tick of every page, and the year-end page's header.
@@ -259,8 +259,8 @@ private slots:
                     QCOMPARE(page->text(resultBoxes[i]), expected.texts[i]);
                 aopSum += expected.aopShare;
                 ospSum += expected.ospShare;
-                STEP(go(registry, page, "Command2", k < 10 ? QString::fromLatin1(subjects[k + 1].page)
-                                                           : average->pageName()));
+                STEP(go(registry, page, "Command2",
+                        k < 10 ? QString::fromLatin1(subjects[k + 1].page) : average->pageName()));
             }
             termAop[t] = R4(aopSum);
             termOsp[t] = R4(ospSum / 18 * 7);
@@ -304,11 +304,11 @@ private slots:
         QCOMPARE(visiblePages(registry), QStringList{"Form1"});
         const QMap<QString, QString> emptied = snapshot(registry);
         for (auto it = emptied.cbegin(); it != emptied.cend(); ++it) {
-            // The subject box of a subject or average page is the page's own caption.
-            const bool subjectBox = it.key().endsWith(".Text16") || it.key() == u"form26.Text10"
-                                    || it.key() == u"form27.Text10";
+            // The subject box of a subject or average page keeps the page's caption.
+            if (it.key().endsWith(".Text16") || it.key() == u"form26.Text10" || it.key() == u"form27.Text10")
+                continue;
             const QString empty = it.key().contains(".Check") ? QStringLiteral("0") : QString();
-            QCOMPARE(it.key() + u'=' + (subjectBox ? empty : it.value()), it.key() + u'=' + empty);
+            QCOMPARE(it.key() + u'=' + it.value(), it.key() + u'=' + empty);
         }
 
         // Aç brings every field and tick back.
