@@ -6,6 +6,7 @@
 #include "runtime/numbertext.h"
 #include "shell/program.h"
 #include "support/scripteddialogs.h"
+#include "support/typing.h"
 #include "workbook/gradelayout.h"
 #include "workbook/spreadsheet.h"
 
@@ -118,16 +119,6 @@ std::pair<QString, QString> headerFields(const QString& page)
     if (page == u"form28")
         return {"Label12", "Label10"};
     return {"Text17", "Text15"};
-}
-
-void typeKeys(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 void activate(Page* page)

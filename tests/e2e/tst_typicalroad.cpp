@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,17 +147,6 @@ QMap<QString, QString> snapshot(PageRegistry& registry)
     for (const char* label : {"Label10", "Label12"})
         state[QStringLiteral("form28.") + label] = registry.existing("form28")->text(label);
     return state;
-}
-
-// Keys for every character, those beyond ASCII too (a Turkish keyboard's).
-void typeKeys(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 void activate(Page* page)

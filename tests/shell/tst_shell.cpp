@@ -3,6 +3,7 @@
 #include "runtime/numbertext.h"
 #include "shell/homepage.h"
 #include "shell/program.h"
+#include "support/fakeworkbook.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 
@@ -11,27 +12,6 @@
 #include <QTest>
 
 namespace {
-
-// Stands in for the grade workbook: Save As completes or not as told, and a
-// completed one resets every page as the real one does.
-class FakeWorkbook : public WorkbookOperations {
-public:
-    explicit FakeWorkbook(Shell& shell) : m_shell(shell) { shell.setWorkbook(this); }
-    bool completes = true;
-    int saveAsCalls = 0;
-    bool saveAs() override
-    {
-        ++saveAsCalls;
-        if (completes)
-            m_shell.resetEveryPage(m_shell.home());
-        return completes;
-    }
-    void save() override {}
-    void open() override {}
-
-private:
-    Shell& m_shell;
-};
 
 using Answer = Dialogs::Answer;
 

@@ -2,6 +2,7 @@
 #include "runtime/numbertext.h"
 #include "shell/program.h"
 #include "shell/sharedmenu.h"
+#include "support/fakeworkbook.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 
@@ -67,27 +68,6 @@ bool showActive(Page* page)
 }
 
 QStringList pages(const char* spaced) { return QString::fromUtf8(spaced).split(' ', Qt::SkipEmptyParts); }
-
-// Save As that completes or not as told; a completed one resets every page
-// and shows the home page, as the grade workbook's does.
-class FakeWorkbook : public WorkbookOperations {
-public:
-    explicit FakeWorkbook(Shell& shell) : m_shell(shell) { shell.setWorkbook(this); }
-    bool completes = true;
-    int saveAsCalls = 0;
-    bool saveAs() override
-    {
-        ++saveAsCalls;
-        if (completes)
-            m_shell.resetEveryPage(m_shell.home());
-        return completes;
-    }
-    void save() override {}
-    void open() override {}
-
-private:
-    Shell& m_shell;
-};
 
 } // namespace
 
