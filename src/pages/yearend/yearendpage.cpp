@@ -82,16 +82,16 @@ private:
 
 YearEndPage::YearEndPage(Shell& shell) : Page(yearEndPageName), m_shell(shell)
 {
-    for (const LabelSpec& spec : headerLabels)
-        addLabel(str(spec.name), spec.at, QString());
-    for (const FieldSpec& spec : fields) {
-        addLabel(str(spec.label), spec.labelAt, QString());
-        addTextBox(str(spec.field), spec.fieldAt);
+    for (const LabelSpec& item : headerLabels)
+        addLabel(str(item.name), item.at, QString());
+    for (const FieldSpec& item : fields) {
+        addLabel(str(item.label), item.labelAt, QString());
+        addTextBox(str(item.field), item.fieldAt);
     }
     // The year-end OSP holds a single blank until something first writes it.
     setText(QStringLiteral("Text6"), QStringLiteral(" "));
-    for (const ButtonSpec& spec : buttons)
-        addButton(str(spec.name), spec.at, QString());
+    for (const ButtonSpec& item : buttons)
+        addButton(str(item.name), item.at, QString());
 
     for (const YearEnd::InputField& field : YearEnd::inputFields())
         textBox(field.name)->setLeaveCheck([this, &field] { return checkOnLeaving(field); });
@@ -116,20 +116,20 @@ YearEndPage::YearEndPage(Shell& shell) : Page(yearEndPageName), m_shell(shell)
 void YearEndPage::initialise()
 {
     setBackground(red);
-    for (const LabelSpec& spec : headerLabels)
-        setColours(control(str(spec.name)), lightGreen, Qt::black);
-    for (const ButtonSpec& spec : buttons)
-        setColours(control(str(spec.name)), spec.background, Qt::black);
-    for (const FieldSpec& spec : fields) {
-        setColours(control(str(spec.label)), spec.background, Qt::black);
-        setColours(control(str(spec.field)), spec.background, Qt::black);
+    for (const LabelSpec& item : headerLabels)
+        setColours(control(str(item.name)), lightGreen, Qt::black);
+    for (const ButtonSpec& item : buttons)
+        setColours(control(str(item.name)), item.background, Qt::black);
+    for (const FieldSpec& item : fields) {
+        setColours(control(str(item.label)), item.background, Qt::black);
+        setColours(control(str(item.field)), item.background, Qt::black);
     }
 
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(QStringLiteral("YIL SONU"));
 
-    for (const FieldSpec& spec : fields)
-        setText(str(spec.label), QString::fromUtf16(spec.caption));
+    for (const FieldSpec& item : fields)
+        setText(str(item.label), QString::fromUtf16(item.caption));
     setText(QStringLiteral("Label11"), QStringLiteral("YIL SONU NOTU"));
 
     if (Page* home = m_shell.home()) {
@@ -137,16 +137,16 @@ void YearEndPage::initialise()
         setText(QStringLiteral("Label12"), home->text(QStringLiteral("Text1")));
     }
 
-    for (const ButtonSpec& spec : buttons)
-        setText(str(spec.name), QString::fromUtf16(spec.caption));
+    for (const ButtonSpec& item : buttons)
+        setText(str(item.name), QString::fromUtf16(item.caption));
 
     setText(QStringLiteral("Text7"), QString());
 
     QStringList tabOrder;
-    for (const FieldSpec& spec : fields)
-        tabOrder << str(spec.field);
-    for (const ButtonSpec& spec : buttons)
-        tabOrder << str(spec.name);
+    for (const FieldSpec& item : fields)
+        tabOrder << str(item.field);
+    for (const ButtonSpec& item : buttons)
+        tabOrder << str(item.name);
     setTabOrder(tabOrder);
 
     textBox(QStringLiteral("Text6"))->setReadOnly(true);
@@ -156,8 +156,8 @@ void YearEndPage::initialise()
 // Temizle: empties the seven fields; the header and the other pages stay.
 void YearEndPage::clear()
 {
-    for (const FieldSpec& spec : fields)
-        setText(str(spec.field), QString());
+    for (const FieldSpec& item : fields)
+        setText(str(item.field), QString());
 }
 
 bool YearEndPage::checkOnLeaving(const YearEnd::InputField& field)

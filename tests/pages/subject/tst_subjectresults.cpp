@@ -9,14 +9,14 @@ namespace {
 // "e1=70" ticks exam 1 and writes 70, "d2=" ticks DİEK 2 and leaves it empty,
 // "e1~75" leaves exam 1 unticked with 75 in its box (a restored or pasted
 // text); "_" stands for a blank. Groups: e exams, p projects, d DİEK, t tasks.
-SubjectMarks marksOf(const SubjectRow& row, const QString& spec)
+SubjectMarks marksOf(const SubjectRow& row, const QString& entries)
 {
     SubjectMarks marks;
     marks.weeklyHours = row.weeklyHours;
     marks.commonExamEntry = row.commonExamEntry;
     marks.commonExamWeight = row.commonExamWeight;
     const QHash<QChar, int> firstEntry = {{u'e', 1}, {u'p', 5}, {u'd', 7}, {u't', 10}};
-    for (const QString& token : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& token : entries.split(u' ', Qt::SkipEmptyParts)) {
         qsizetype at = token.indexOf(u'=');
         if (at < 0)
             at = token.indexOf(u'~');
