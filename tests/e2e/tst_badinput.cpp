@@ -6,6 +6,7 @@
 #include "runtime/numbertext.h"
 #include "shell/program.h"
 #include "support/scripteddialogs.h"
+#include "support/step.h"
 #include "support/typing.h"
 #include "workbook/gradelayout.h"
 #include "workbook/spreadsheet.h"
@@ -19,13 +20,6 @@
 #include <optional>
 
 namespace {
-
-#define STEP(call)                                                                                                     \
-    do {                                                                                                               \
-        call;                                                                                                          \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
 
 struct BadText {
     const char* tag;

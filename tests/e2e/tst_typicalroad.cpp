@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/step.h"
 #include "support/typing.h"
 
 #include <QAction>
@@ -18,14 +19,6 @@
 #include <QTest>
 
 namespace {
-
-// Stops the calling test function as soon as a helper it called has failed.
-#define STEP(call)                                                                                                     \
-    do {                                                                                                               \
-        call;                                                                                                          \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
 
 using NumberText::format;
 double R4(double x) { return NumberText::roundTo4(x); }
