@@ -5,6 +5,7 @@
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "shell/program.h"
+#include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 #include "support/step.h"
 #include "support/typing.h"
@@ -102,18 +103,6 @@ const QStringList subjectPages = {"form3",  "Form4",  "Form5",  "Form6",  "Form7
 const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
 
 QString textBoxName(int n) { return QStringLiteral("Text%1").arg(n); }
-
-// Where each page shows the pupil's name and class.
-std::pair<QString, QString> headerFields(const QString& page)
-{
-    if (page == u"Form2" || page == u"Form14")
-        return {"Text1", "Text2"};
-    if (page == u"form26" || page == u"form27")
-        return {"Text11", "Text9"};
-    if (page == u"form28")
-        return {"Label12", "Label10"};
-    return {"Text17", "Text15"};
-}
 
 void activate(Page* page)
 {

@@ -114,18 +114,6 @@ SubjectResult expectedResult(const Subject& s)
 
 const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
 
-// Where each page shows the pupil's name and class.
-std::pair<QString, QString> headerFields(const QString& page)
-{
-    if (page == u"Form2" || page == u"Form14")
-        return {"Text1", "Text2"};
-    if (page == u"form26" || page == u"form27")
-        return {"Text11", "Text9"};
-    if (page == u"form28")
-        return {"Label12", "Label10"};
-    return {"Text17", "Text15"}; // the subject pages
-}
-
 // Every field and tick of every page, and the year-end page's header.
 QMap<QString, QString> snapshot(PageRegistry& registry)
 {

@@ -3,6 +3,7 @@
 #include "shell/pageregistry.h"
 
 #include <QEvent>
+#include <utility>
 
 // The pages that exist and are visible, in start-up order.
 inline QStringList visiblePages(PageRegistry& registry)
@@ -12,6 +13,18 @@ inline QStringList visiblePages(PageRegistry& registry)
         if (Page* page = registry.existing(name); page && page->isVisible())
             visible << name;
     return visible;
+}
+
+// Where each page shows the pupil's name and class.
+inline std::pair<QString, QString> headerFields(const QString& page)
+{
+    if (page == u"Form2" || page == u"Form14")
+        return {"Text1", "Text2"};
+    if (page == u"form26" || page == u"form27")
+        return {"Text11", "Text9"};
+    if (page == u"form28")
+        return {"Label12", "Label10"};
+    return {"Text17", "Text15"}; // the subject pages
 }
 
 // Notes, in order, every "show Name" and "hide Name" of the pages that exist
