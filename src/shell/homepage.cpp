@@ -1,6 +1,7 @@
 #include "homepage.h"
 
 #include "runtime/controls.h"
+#include "runtime/pagefont.h"
 #include "sharedmenu.h"
 #include "shell.h"
 
@@ -27,7 +28,8 @@ HomePage::HomePage(Shell& shell) : Page(QStringLiteral("Form1")), m_shell(shell)
 {
     setWindowTitle(QStringLiteral("8. Sınıf Not Hesaplama"));
     setBackground(background);
-    setFont(QFont(QStringLiteral("Arial"), 10));
+    // The home page's texts stand larger than the other pages'.
+    setFont(pageFont(10));
 
     addLabel("Label1", {1200, 900, 3300, 300}, QStringLiteral("ÖĞRENCİNİN ADI-SOYADI:"));
     TextBox* name = addTextBox("Text1", {4600, 870, 3600, 330}, 21);

@@ -7,9 +7,10 @@
 #include "pages/subject/subjecttable.h"
 #include "pages/yearend/yearendpage.h"
 #include "runtime/controls.h"
+#include "runtime/pagefont.h"
 #include "workbook/gradeworkbook.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -37,6 +38,9 @@ Program::~Program()
 
 void Program::start()
 {
+    // Set before any page is made: the subject pages give their controls
+    // the font in force when they are made.
+    QApplication::setFont(pageFont());
     // Qt's own buttons and file dialog in Turkish; without the file the
     // program still runs, in Qt's English.
     auto* translator = new QTranslator(QCoreApplication::instance());

@@ -10,8 +10,9 @@ public:
     Program();
     ~Program();
 
-    // Loads Qt's Turkish texts, creates the home page, whose initialisation
-    // creates every other page hidden, and shows the home page.
+    // Sets the pages' font, loads Qt's Turkish texts, creates the home page,
+    // whose initialisation creates every other page hidden, and shows the
+    // home page.
     void start();
 
     Shell& shell() { return m_shell; }

@@ -173,7 +173,7 @@ void SubjectPage::addControls()
         }
         setColours(control, c.colour, Qt::black);
         // The page's own font is not the controls': they keep the
-        // platform's dialog font.
+        // program's, in which their captions fit.
         QFont font = QApplication::font(control);
         font.setResolveMask(QFont::AllPropertiesResolved);
         control->setFont(font);
