@@ -205,6 +205,16 @@ bool Page::isMenuShortcut(const QKeySequence& keys) const
     return false;
 }
 
+void Page::setClientArea(QSize size, std::optional<QPoint> place)
+{
+    const int menuBarHeight = menuBar()->sizeHint().height();
+    const QSize window(size.width(), size.height() + menuBarHeight);
+    if (place)
+        setGeometry(QRect(*place - QPoint(0, menuBarHeight), window));
+    else
+        resize(window);
+}
+
 void Page::showPage()
 {
     showMaximized();

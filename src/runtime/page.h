@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <functional>
+#include <optional>
 
 class CheckBox;
 class CommandButton;
@@ -61,6 +62,12 @@ public:
     QMenu* menu(const QString& name) const;
     // Connects a menu item's handler; the item index comes along.
     void onMenu(const QString& name, std::function<void(int)> handler);
+
+    // The restored window's client area, the page's background below the
+    // menu bar, as the page was drawn: its size and, for a page that has a
+    // place of its own on the screen, where its top left corner stands.
+    // Called once the menus are built.
+    void setClientArea(QSize size, std::optional<QPoint> place = std::nullopt);
 
     // Shown modeless and maximised, in front; hiding keeps every field.
     void showPage();

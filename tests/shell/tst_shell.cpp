@@ -51,6 +51,36 @@ private slots:
                 QCOMPARE(page->button("Command2")->width(), startupForwardButtonWidth);
     }
 
+    // Restored from maximised, a page shows the client area it was drawn
+    // with below its menu bar, where it has a place of its own there.
+    void restoredPageShowsItsDesignedClientArea_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSize>("clientArea");
+        QTest::addColumn<QPoint>("place"); // (-1, -1): wherever the window system puts it
+        const QPoint anywhere(-1, -1);
+        QTest::newRow("subject page") << "Form4" << QSize(116, 202) << anywhere;
+        QTest::newRow("Term I average page") << "form26" << QSize(116, 202) << anywhere;
+        QTest::newRow("Term II average page") << "form27" << QSize(116, 202) << QPoint(8, 77);
+        QTest::newRow("term menu page") << "Form14" << QSize(304, 202) << anywhere;
+    }
+    void restoredPageShowsItsDesignedClientArea()
+    {
+        QFETCH(QString, page);
+        QFETCH(QSize, clientArea);
+        QFETCH(QPoint, place);
+        Program program;
+        program.start();
+        Page* shown = program.shell().page(page);
+        shown->showPage();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QVERIFY(shown->isMaximized());
+        shown->setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(shown->surface()->size(), clientArea);
+        if (place != QPoint(-1, -1))
+            QCOMPARE(shown->surface()->mapToGlobal(QPoint(0, 0)), place);
+    }
+
     void headerReachesEveryPageInStartUpOrder()
     {
         Program program;

@@ -151,13 +151,6 @@ TermAveragePage::TermAveragePage(Shell& shell, const TermDesign& design)
     for (const PlacedButton& placed : buttons)
         addButton(QString::fromLatin1(placed.name), placed.at, {});
 
-    // The designed client area, taken when the user restores the window.
-    const QSize designedSize(twipsToPixels(1740), twipsToPixels(3030));
-    if (m_design.designedPlace)
-        setGeometry(QRect(QPoint(twipsToPixels(120), twipsToPixels(1155)), designedSize));
-    else
-        resize(designedSize);
-
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k) {
         TextBox* box = textBox(textName(k));
         box->setLeaveCheck([this, k] { return checkScoreOnLeaving(k); });
@@ -182,6 +175,13 @@ TermAveragePage::TermAveragePage(Shell& shell, const TermDesign& design)
 
     buildMenus(sharedMenuTable(MenuVariant{}));
     attachSharedMenu(this, m_shell);
+
+    // The designed client area, taken when the user restores the window.
+    const QSize designedSize(twipsToPixels(1740), twipsToPixels(3030));
+    if (m_design.designedPlace)
+        setClientArea(designedSize, QPoint(twipsToPixels(120), twipsToPixels(1155)));
+    else
+        setClientArea(designedSize);
 }
 
 void TermAveragePage::initialise()

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -160,7 +159,7 @@ TermMenuPage::TermMenuPage(Shell& shell, const TermMenuDesign& design)
 
     // The restored window: a 304 x 202 pixel client area in the middle of
     // the screen. The page itself starts maximised.
-    resize(304, 202 + menuBar()->sizeHint().height());
+    setClientArea(QSize(304, 202));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     setWindowState(Qt::WindowMaximized);

@@ -119,8 +119,6 @@ SubjectPage::SubjectPage(Shell& shell, const SubjectRow& row) : Page(row.page), 
 {
     setBackground(pageColour);
     addControls();
-    // The designed client area, taken when the user restores the window.
-    resize(twipsToPixels(1740), twipsToPixels(3030));
     setWindowTitle(row.caption);
     setText("Text16", row.caption.left(15));
     button("Command5")->setEnabled(false);
@@ -146,6 +144,8 @@ SubjectPage::SubjectPage(Shell& shell, const SubjectRow& row) : Page(row.page), 
     buildMenus(sharedMenuTable(MenuVariant{}));
     attachSharedMenu(this, shell, ResetEnding::ShowThisPage,
                      row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
+    // The designed client area, taken when the user restores the window.
+    setClientArea(QSize(twipsToPixels(1740), twipsToPixels(3030)));
 }
 
 void SubjectPage::addControls()

@@ -105,8 +105,6 @@ private slots:
         Page* master = program.registry().existing(layoutMasterPage);
         for (QWidget* control : p->surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QCOMPARE(control->pos(), master->control(control->objectName())->pos());
-        // Restored from maximised, the window takes its designed client area.
-        QCOMPARE(p->normalGeometry().size(), QSize(1740 / 15, 3030 / 15));
         QCOMPARE(p->font().family(), QStringLiteral("Arial"));
         QCOMPARE(p->font().pointSize(), 10);
         QCOMPARE(p->textBox("Text1")->font(), QApplication::font(p->textBox("Text1")));
