@@ -10,13 +10,24 @@
 
 namespace {
 
-// The page's background: a right-button release here, not over a control or
-// a label, opens the page's pop-up menu.
+// The page's background: a right-button release here, not over an enabled
+// control or a label, opens the page's pop-up menu. A disabled control lets
+// the mouse through to it (Qt's disabled buttons would keep it to themselves).
 class PageSurface : public QWidget {
 public:
     explicit PageSurface(Page* page) : QWidget(page), m_page(page) { setAutoFillBackground(true); }
 
 protected:
+    // Watches the page's controls for their enabled state.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange) {
+            auto* control = static_cast<QWidget*>(watched);
+            control->setAttribute(Qt::WA_TransparentForMouseEvents, !control->isEnabled());
+        }
+        return false;
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::RightButton && !childAt(event->position().toPoint()))
@@ -45,6 +56,7 @@ T* Page::add(const QString& name, TwipsRect at)
     auto* control = new T(m_surface);
     control->setObjectName(name);
     placeInTwips(control, at);
+    control->installEventFilter(m_surface); // lets the mouse through once disabled
     m_controls.insert(name, control);
     if (control->focusPolicy() != Qt::NoFocus)
         m_leaveGuard->watch(control);

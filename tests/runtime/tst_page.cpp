@@ -1,5 +1,6 @@
 #include "runtime/controls.h"
 #include "runtime/page.h"
+#include "support/mouse.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -282,6 +283,8 @@ private slots:
         QCOMPARE(index, 4);
     }
 
+    // The background is wherever no enabled control lies: a disabled button
+    // belongs to it.
     void popupOpensOverTheBackgroundOnly()
     {
         ProbePage p;
@@ -289,6 +292,17 @@ private slots:
         p.page.setPopupMenuName("mnusagmenu");
         QMenu* popup = p.page.menu("mnusagmenu");
         QTest::mouseClick(p.label, Qt::RightButton);
+        QVERIFY(!popup->isVisible());
+        clickThroughWindow(p.button, Qt::RightButton);
+        QVERIFY(!popup->isVisible());
+        p.button->setEnabled(false);
+        clickThroughWindow(p.button, Qt::RightButton);
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        clickThroughWindow(p.button, Qt::LeftButton);
+        p.button->setEnabled(true);
+        QCOMPARE(p.clicks, 0);
+        clickThroughWindow(p.button, Qt::RightButton);
         QVERIFY(!popup->isVisible());
         QTest::mouseClick(p.page.surface(), Qt::LeftButton, {}, QPoint(400, 300));
         QVERIFY(!popup->isVisible());

@@ -2,9 +2,11 @@
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "shell/program.h"
+#include "support/mouse.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 
@@ -299,6 +301,24 @@ private slots:
         QTest::mouseClick(p->button("Command5"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList{"0-100 Arasında Bir Sayı Giriniz."});
         QCOMPARE(results(p), QStringList(7, QString()));
+    }
+
+    // Hesapla, disabled until the first exam is ticked, belongs to the
+    // background: a right click on it opens the pop-up menu.
+    void rightClickOnTheDisabledHesaplaOpensThePopup()
+    {
+        Program program;
+        program.start();
+        Page* p = program.shell().page("Form16");
+        showActive(p);
+        QMenu* popup = p->menu("mnusagmenu");
+        QVERIFY(!p->button("Command5")->isEnabled());
+        clickThroughWindow(p->button("Command5"), Qt::RightButton);
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        p->checkBox("Check1")->setValue(1);
+        clickThroughWindow(p->button("Command5"), Qt::RightButton);
+        QVERIFY(!popup->isVisible());
     }
 
     void hesaplaAndTemizle()
