@@ -104,19 +104,15 @@ QString format(double value)
         return QString::number(value);
     if (value == 0)
         return QStringLiteral("0");
-    const double magnitude = std::fabs(value);
-    QString c;
-    if (magnitude >= 1e15 || magnitude < 1e-5) {
-        c = QString::number(value, 'g', 15);
-    } else {
-        const int integerDigits = int(std::floor(std::log10(magnitude))) + 1;
-        c = QString::number(value, 'f', std::max(0, 15 - integerDigits));
-        if (c.contains(u'.')) {
-            while (c.endsWith(u'0'))
-                c.chop(1);
-            if (c.endsWith(u'.'))
-                c.chop(1);
-        }
+    // Never an exponent, which parse() does not read: a large number keeps
+    // every integer digit, a small one its leading zeros.
+    const int integerDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;
+    QString c = QString::number(value, 'f', std::max(0, 15 - integerDigits));
+    if (c.contains(u'.')) {
+        while (c.endsWith(u'0'))
+            c.chop(1);
+        if (c.endsWith(u'.'))
+            c.chop(1);
     }
     if (c == u"-0")
         return QStringLiteral("0");
@@ -127,9 +123,13 @@ double roundTo4(double value)
 {
     // nearbyint follows the current rounding mode, which is to-nearest-even
     // unless someone changed it; make sure for the duration.
+    const double scaled = value * 10000.0;
+    // A number too large to scale has no decimals left to round.
+    if (!std::isfinite(scaled))
+        return value;
     const int mode = std::fegetround();
     std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value * 10000.0) / 10000.0;
+    const double rounded = std::nearbyint(scaled) / 10000.0;
     std::fesetround(mode);
     return rounded;
 }

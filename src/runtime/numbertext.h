@@ -24,12 +24,16 @@ bool isNumber(const QString& text);
 // the text does not begin with one ("12abc" gives 12).
 double leadingNumber(const QString& text);
 
-// Plain number text: at most 15 significant digits, the user's decimal
-// separator, no group separators, no trailing zeros, "-0" written as "0".
+// Plain number text, which parse() reads back as the number it shows: at
+// most 15 significant digits but every integer digit, the user's decimal
+// separator, no group separators, no exponent, no trailing zeros, "-0"
+// written as "0". A value that is not finite has no number text; it comes
+// out as Qt writes it ("inf"), and the callers keep such values out.
 QString format(double value);
 
 // Rounding to four decimals: scaled by 10000 in double precision, rounded to
 // the nearest whole number with exact halves to the even one, scaled back.
+// A number too large to be scaled comes back as it is.
 double roundTo4(double value);
 
 } // namespace NumberText

@@ -11,6 +11,7 @@
 #include "support/typing.h"
 #include "workbook/gradelayout.h"
 #include "workbook/spreadsheet.h"
+#include "xls/xlsbook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -392,6 +393,79 @@ private slots:
         }
         // No term AOP was a number, so the eighth-grade mark is as restored.
         QCOMPARE(yearEnd->text("Text3"), badYearEndField == 3 ? text : QStringLiteral("80"));
+    }
+
+    // A workbook whose cells hold numbers, as a spreadsheet program stores
+    // them, far beyond the marks: a whole number of more than fifteen digits
+    // comes back whole and Hesapla counts it; numbers so large that a sum or
+    // a weighted score would leave the range of numbers stop Hesapla with the
+    // warning of the field that holds them, and no result box reads "inf".
+    void largeNumbersAfterOpen()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath("buyuk.xls");
+        ScriptedDialogs dialogs;
+        Program& program = *m_program;
+        const double largest = 1e308;
+        const QHash<QString, double> numbers = {{"form3.Text1", 12345678901234567.0},
+                                                {"form3.Text2", 80}, // Türkçe: exams 1 and 2
+                                                {"Form4.Text1", 70},
+                                                {"Form4.Text2", largest}, // Matematik: exam 2 counts four times
+                                                {"form28.Text1", 80},
+                                                {"form28.Text2", 80},
+                                                {"form28.Text3", 80},
+                                                {"form28.Text4", largest},
+                                                {"form28.Text5", largest},
+                                                {"form27.Text1", 80},
+                                                {"form27.Text2", 80},
+                                                {"form27.Text3", 80},
+                                                {"form27.Text4", 80},
+                                                {"form27.Text5", 80},
+                                                {"form27.Text6", 80}};
+        dialogs.chooseFile(file);
+        QVERIFY(program.shell().saveAs());
+        std::optional<xls::Book> book = xls::readBookFile(file, nullptr);
+        QVERIFY(book);
+        for (const LayoutStep& step : gradeWorkbookLayout()) {
+            const QString field = step.page + u'.' + step.control;
+            // The AOP shares of the Term II subjects, which its average page adds up.
+            const bool termIIShare = step.sheet == 2 && step.control == u"Text32";
+            if (step.kind != LayoutStep::Kind::Value || (!numbers.contains(field) && !termIIShare))
+                continue;
+            const std::optional<spreadsheet::Block> cell = spreadsheet::parseAddress(step.address);
+            QVERIFY(cell);
+            book->sheets[size_t(step.sheet - 1)].cells[{cell->firstRow, cell->firstCol}] =
+                xls::Cell{xls::Cell::Kind::Number, {}, numbers.value(field, largest), false};
+        }
+        QVERIFY(xls::writeBookFile(*book, file, nullptr));
+        dialogs.chooseFile(file);
+        program.shell().home()->action("mnuac")->trigger();
+        QVERIFY(dialogs.idle());
+        QCOMPARE(dialogs.texts(), QStringList());
+
+        Page* turkish = program.shell().page("form3");
+        QCOMPARE(turkish->text("Text1"), QStringLiteral("12345678901234568"));
+        STEP(calculate(dialogs, turkish, "Command5", {}, "Command5"));
+        QVERIFY(NumberText::parse(turkish->text("Text25")).value_or(0) > 4e15);
+        turkish->hidePage();
+
+        Page* mathematics = program.shell().page("Form4");
+        STEP(calculate(dialogs, mathematics, "Command5", {entryMessage(2)}, "Text2"));
+        for (const QString& result : resultBoxes)
+            QCOMPARE(mathematics->text(result), QString());
+        mathematics->hidePage();
+
+        Page* yearEnd = program.shell().page("form28");
+        STEP(calculate(dialogs, yearEnd, "Command4", {yearEndFields[4].missing}, "Text5"));
+        QCOMPARE(yearEnd->text("Text6"), QString());
+        QCOMPARE(yearEnd->text("Text7"), QString());
+        yearEnd->hidePage();
+
+        Page* termII = program.shell().page("form27");
+        STEP(calculate(dialogs, termII, "Command5", {aopMissing}, "Text7"));
+        QCOMPARE(termII->text("Text7"), QString());
+        QCOMPARE(termII->text("Text8"), QStringLiteral("560"));
     }
 
 private:

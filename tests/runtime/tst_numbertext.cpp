@@ -3,6 +3,7 @@
 #include <QTest>
 #include <clocale>
 #include <cmath>
+#include <limits>
 
 class TestNumberText : public QObject {
     Q_OBJECT
@@ -110,12 +111,35 @@ private slots:
         QTest::newRow("no group separator") << 1234567.0 << "1234567";
         QTest::newRow("float noise cut") << 0.1 + 0.2 << "0,3";
         QTest::newRow("rounds up a digit") << 9.9999999999999999 << "10";
+        QTest::newRow("large, every digit") << 12345678901234567.0 << "12345678901234568";
+        QTest::newRow("1e15") << 1e15 << "1000000000000000";
+        QTest::newRow("small, leading zeros") << 0.000004 << "0,000004";
+        QTest::newRow("small, fifteen digits") << 1.0 / 3e7 << "0,0000000333333333333333";
     }
     void format()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(NumberText::format(value), text);
+    }
+
+    // What format() writes, parse() reads back as the same number.
+    void readsBackWhatItWrites_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("mark") << 85.5;
+        QTest::newRow("four decimals") << 591.1111;
+        QTest::newRow("whole beyond fifteen digits") << 12345678901234567.0;
+        QTest::newRow("largest") << std::numeric_limits<double>::max();
+        QTest::newRow("large negative") << -1e300;
+        QTest::newRow("small") << 0.000004;
+        QTest::newRow("smallest") << std::numeric_limits<double>::denorm_min();
+    }
+    void readsBackWhatItWrites()
+    {
+        QFETCH(double, value);
+        const QString text = NumberText::format(value);
+        QVERIFY2(NumberText::parse(text) == value, qPrintable(text)); // exactly, not within QCOMPARE's margin
     }
 
     void formatFollowsLocale()
@@ -143,6 +167,13 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, rounded);
         QCOMPARE(NumberText::format(NumberText::roundTo4(value)), rounded);
+    }
+
+    void roundTo4KeepsANumberTooLargeToScale()
+    {
+        const double largest = std::numeric_limits<double>::max();
+        QVERIFY(NumberText::roundTo4(1e305) == 1e305);
+        QVERIFY(NumberText::roundTo4(-largest) == -largest);
     }
 };
 

@@ -39,6 +39,9 @@ std::optional<QString> termAop(const QStringList& shares)
             return std::nullopt;
         sum += std::fabs(*value);
     }
+    // Shares too large to add up are as good as missing.
+    if (!std::isfinite(sum))
+        return std::nullopt;
     return rounded(sum);
 }
 
@@ -88,7 +91,10 @@ std::optional<QString> yearEndMark(const QString& termIAop, const QString& termI
     const std::optional<double> second = NumberText::parse(termIIAop);
     if (!first || !second)
         return std::nullopt;
-    return rounded((std::fabs(*first) + std::fabs(*second)) / 2);
+    const double sum = std::fabs(*first) + std::fabs(*second);
+    if (!std::isfinite(sum))
+        return std::nullopt;
+    return rounded(sum / 2);
 }
 
 } // namespace TermAverage

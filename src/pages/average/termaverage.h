@@ -47,7 +47,8 @@ struct Outcome {
 Outcome compute(const Inputs& inputs);
 
 // The year-end mark from the two term AOPs: the mean of their absolute
-// values, rounded to four decimals; nothing when either is not given.
+// values, rounded to four decimals; nothing when either is not given or
+// their sum leaves the range of numbers.
 std::optional<QString> yearEndMark(const QString& termIAop, const QString& termIIAop);
 
 } // namespace TermAverage

@@ -2,6 +2,7 @@
 
 #include "runtime/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -23,6 +24,9 @@ constexpr Group groups[] = {examGroup, projectGroup, diekGroup, taskGroup};
 
 // A written result as the next step reads it back, every value absolute.
 double readBack(const QString& text) { return std::fabs(NumberText::parse(text).value_or(0)); }
+
+// The marks as read, every value absolute: entry N at index N; 0 when not read.
+using Values = std::array<double, markEntryCount + 1>;
 
 class Calculation {
 public:
@@ -46,19 +50,39 @@ public:
         return std::nullopt;
     }
 
-    SubjectResults results() const
+    // The seven results with the marks of the entries after `last` counted
+    // as 0; nothing when one of them leaves the range of numbers.
+    std::optional<SubjectResults> results(int last = markEntryCount) const
     {
-        const QString project = format(groupAverage(projectGroup));
-        const QString diek = format(groupAverage(diekGroup));
-        const QString performance = format(groupAverage(taskGroup));
-        const QString pbyc = format(roundTo4((readBack(diek) + readBack(performance)) / 2));
-        const QString term = format(termMark(readBack(project), readBack(pbyc)));
+        Values value = m_value;
+        std::fill(value.begin() + last + 1, value.end(), 0.0);
+        bool beyondRange = false;
+        auto write = [&beyondRange](double result) {
+            beyondRange = beyondRange || !std::isfinite(result);
+            return format(result);
+        };
+        const QString project = write(groupAverage(projectGroup, value));
+        const QString diek = write(groupAverage(diekGroup, value));
+        const QString performance = write(groupAverage(taskGroup, value));
+        const QString pbyc = write(roundTo4((readBack(diek) + readBack(performance)) / 2));
+        const QString term = write(termMark(readBack(project), readBack(pbyc), value));
         // The AOP share keeps the term mark's sign.
-        const QString aop = format(roundTo4(NumberText::parse(term).value_or(0) * m_marks.weeklyHours / 28));
-        const QString osp = m_marks.commonExamEntry
-                                ? format(m_value[m_marks.commonExamEntry] * m_marks.commonExamWeight)
-                                : QStringLiteral("0");
-        return {project, diek, performance, pbyc, term, aop, osp};
+        const QString aop = write(roundTo4(NumberText::parse(term).value_or(0) * m_marks.weeklyHours / 28));
+        const QString osp = m_marks.commonExamEntry ? write(value[m_marks.commonExamEntry] * m_marks.commonExamWeight)
+                                                    : QStringLiteral("0");
+        if (beyondRange)
+            return std::nullopt;
+        return SubjectResults{project, diek, performance, pbyc, term, aop, osp};
+    }
+
+    // The entry whose mark takes the results beyond the range of numbers:
+    // the first one, in entry order, with which the marks so far do.
+    int entryBeyondRange() const
+    {
+        int last = 1;
+        while (last < markEntryCount && results(last))
+            ++last;
+        return last;
     }
 
 private:
@@ -66,29 +90,29 @@ private:
 
     // Divided by the place of the group's last ticked entry, the unticked
     // ones before it counting 0; a first entry alone is taken as it stands.
-    double groupAverage(const Group& g) const
+    double groupAverage(const Group& g, const Values& value) const
     {
         int last = 0;
         for (int k = 1; k <= g.count; ++k)
             if (ticked(g.first + k - 1))
                 last = k;
         if (last <= 1)
-            return m_value[g.first];
+            return value[g.first];
         double sum = 0;
         for (int k = 0; k < last; ++k)
-            sum += m_value[g.first + k];
+            sum += value[g.first + k];
         return roundTo4(sum / last);
     }
 
     // Exams 1 and 2 always count, exams 3 and 4 as far as the last ticked
     // one; the project average counts unless it is 0; PBYÇ always counts.
-    double termMark(double project, double pbyc) const
+    double termMark(double project, double pbyc, const Values& value) const
     {
-        double sum = m_value[1] + m_value[2];
+        double sum = value[1] + value[2];
         int divisor = 2;
         const int lastExam = ticked(4) ? 4 : ticked(3) ? 3 : 2;
         for (int n = 3; n <= lastExam; ++n) {
-            sum += m_value[n];
+            sum += value[n];
             ++divisor;
         }
         if (project != 0) {
@@ -101,7 +125,7 @@ private:
     }
 
     const SubjectMarks& m_marks;
-    std::array<double, markEntryCount + 1> m_value{}; // entry N at index N; 0 when not read
+    Values m_value{};
 };
 
 } // namespace
@@ -111,7 +135,10 @@ std::variant<MarkMissing, SubjectResults> computeSubjectResults(const SubjectMar
     Calculation calculation(marks);
     if (std::optional<MarkMissing> missing = calculation.readMarks())
         return *missing;
-    return calculation.results();
+    if (std::optional<SubjectResults> results = calculation.results())
+        return *results;
+    const int entry = calculation.entryBeyondRange();
+    return MarkMissing{entry, missingMarkMessage(entry)};
 }
 
 QString missingMarkMessage(int entry)

@@ -25,7 +25,9 @@ struct SubjectMarks {
 
 // Hesapla stops at the first entry, in entry order, that is ticked with an
 // empty box, or whose text it reads and is not a number: exams 1 and 2 are
-// read whenever their box holds text, the other entries when ticked.
+// read whenever their box holds text, the other entries when ticked. When
+// the marks are all read but a result would leave the range of numbers, it
+// stops at the entry whose mark takes it there.
 struct MarkMissing {
     int entry; // 1 to 14
     QString message;

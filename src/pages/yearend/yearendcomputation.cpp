@@ -3,6 +3,7 @@
 #include "runtime/numbertext.h"
 
 #include <cmath>
+#include <optional>
 
 namespace YearEnd {
 
@@ -40,27 +41,51 @@ bool acceptedOnLeaving(const InputField& field, const QString& text)
 }
 
 namespace {
-QString halfOfSum(double sum) { return NumberText::format(NumberText::roundTo4(sum / 2)); }
+
+using Values = std::array<double, inputCount>;
+
+double halfOfSum(double sum) { return NumberText::roundTo4(sum / 2); }
+
+// The two results from the values of Text1 to Text5; nothing when a sum
+// leaves the range of numbers.
+std::optional<Outcome> results(const Values& value)
+{
+    const double sixth = value[0], seventh = value[1], eighth = value[2], ospI = value[3], ospII = value[4];
+    Outcome outcome;
+    const double yearEndOsp = halfOfSum(ospII + ospI);
+    outcome.yearEndOsp = NumberText::format(yearEndOsp);
+    // The placement score takes the year-end OSP as it is written, rounded.
+    const double writtenOsp = std::fabs(NumberText::parse(outcome.yearEndOsp).value_or(yearEndOsp));
+    const double placementScore = halfOfSum(((seventh + sixth) + eighth) + writtenOsp);
+    if (!std::isfinite(yearEndOsp) || !std::isfinite(placementScore))
+        return std::nullopt;
+    outcome.placementScore = NumberText::format(placementScore);
+    return outcome;
+}
+
 } // namespace
 
 Outcome compute(const std::array<QString, inputCount>& inputs)
 {
-    std::array<double, inputCount> value{};
+    Values value{};
     for (int i = 0; i < inputCount; ++i) {
         const std::optional<double> number = NumberText::parse(inputs[i]);
         if (!number)
             return {i, {}, {}};
         value[i] = std::fabs(*number);
     }
-    const double sixth = value[0], seventh = value[1], eighth = value[2], ospI = value[3], ospII = value[4];
-
-    Outcome outcome;
-    outcome.yearEndOsp = halfOfSum(ospII + ospI);
-    // The placement score takes the year-end OSP as it is written, rounded.
-    const double yearEndOsp =
-        std::fabs(NumberText::parse(outcome.yearEndOsp).value_or(NumberText::roundTo4((ospII + ospI) / 2)));
-    outcome.placementScore = halfOfSum(((seventh + sixth) + eighth) + yearEndOsp);
-    return outcome;
+    if (std::optional<Outcome> outcome = results(value))
+        return *outcome;
+    // The field whose value takes a sum there: the first one, in the order
+    // Hesapla examines them, with which the values so far do.
+    Values upToField{};
+    int field = 0;
+    for (; field < inputCount - 1; ++field) {
+        upToField[field] = value[field];
+        if (!results(upToField))
+            break;
+    }
+    return {field, {}, {}};
 }
 
 } // namespace YearEnd

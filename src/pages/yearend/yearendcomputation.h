@@ -25,7 +25,9 @@ bool acceptedOnLeaving(const InputField& field, const QString& text);
 
 struct Outcome {
     // The index in inputFields() of the first field that is empty or not a
-    // number, which stops the computation; -1 when it went through.
+    // number, which stops the computation; -1 when it went through. When
+    // every field holds a number but a sum would leave the range of numbers,
+    // the field whose value takes it there.
     int stoppedAt = -1;
     QString yearEndOsp; // Text6
     QString placementScore; // Text7

@@ -39,6 +39,8 @@ const QString none = QStringLiteral("-");
 const QString eightyShares =
     QStringLiteral("14,2857|11,4286|11,4286|5,7143|11,4286|5,7143|5,7143|2,8571|2,8571|2,8571|5,7143");
 const QString allFive = QStringLiteral("5|5|5|5|5|5|5|5|5|5|5");
+// Near the largest number, as only a restored text can be.
+const QString huge = "1" + QString(308, u'0');
 
 } // namespace
 
@@ -112,6 +114,10 @@ private slots:
                                                 << "000000"
                                                 << " "
                                                 << "" << 0 << "0" << false << none << true << true;
+        QTest::newRow("shares whose sum leaves the range count as missing")
+            << "0|0|0|0|0|0"
+            << "000000" << huge + u'|' + huge + QStringLiteral("|5").repeated(9) << "" << 0 << "0" << false << none
+            << true << true;
     }
 
     void compute()
@@ -171,6 +177,7 @@ private slots:
                                        << "" << none;
         QTest::newRow("not a number") << "80"
                                       << "abc" << none;
+        QTest::newRow("a sum beyond the range of numbers") << huge << huge << none;
     }
 
     void yearEndMark()

@@ -132,6 +132,18 @@ private slots:
             "88 | 86 | 80,25 | 83,125 | 84,0312 | 6,0022 | 0");
         row("Form25 AOP share half to even", "Form25", "e1=80 e2=85 p1=85 d1=88 t1=87 t2=88",
             "85 | 88 | 87,5 | 87,75 | 84,4375 | 6,0312 | 0");
+        // Restored marks near the largest number: Hesapla stops at the entry
+        // that carries a sum or a share beyond it, with that entry's message.
+        const QString huge = "1" + QString(308, u'0');
+        QTest::newRow("exams whose sum leaves the range stop at the second")
+            << "Form9"
+            << "e1=" + huge + " e2=" + huge << "2: 2. Sınav alanına 0-100 arasında bir sayı giriniz!";
+        QTest::newRow("a common-exam mark whose weighted score leaves the range")
+            << "Form4"
+            << "e1=70 e2=" + huge << "2: 2. Sınav alanına 0-100 arasında bir sayı giriniz!";
+        QTest::newRow("DİEK marks whose sum leaves the range")
+            << "Form9"
+            << "e1=70 d1=" + huge + " d2=" + huge << "8: 2. DİEK alanına 0-100 arasında bir sayı giriniz!";
     }
     void hesapla()
     {
@@ -141,6 +153,19 @@ private slots:
         const SubjectRow* row = subjectRow(page);
         QVERIFY(row);
         QCOMPARE(outcomeText(computeSubjectResults(marksOf(*row, marks))), expected);
+    }
+
+    // A mark too large to be scaled for the rounding, its sums in range: the
+    // results are computed, the term mark a third of it.
+    void aLargestMarkIsComputed()
+    {
+        SubjectMarks marks = marksOf(*subjectRow("Form9"), "e1=1" + QString(308, u'0'));
+        const auto outcome = computeSubjectResults(marks);
+        QVERIFY(std::holds_alternative<SubjectResults>(outcome));
+        const SubjectResults& results = std::get<SubjectResults>(outcome);
+        QVERIFY(NumberText::parse(results[4]) == 1e308 / 3);
+        for (const QString& result : results)
+            QVERIFY2(NumberText::isNumber(result), qPrintable(result));
     }
 
     void markCheck_data()

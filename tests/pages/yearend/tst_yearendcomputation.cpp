@@ -60,6 +60,12 @@ private slots:
         QTest::newRow("Term I OSP no number") << QStringList{"80", "90", "85", "12a", ""} << 3;
         QTest::newRow("Term II OSP no number") << QStringList{"80", "90", "85", "400", "abc"} << 4;
         QTest::newRow("a single blank") << QStringList{"80", "90", "85", "400", " "} << 4;
+        // Restored values near the largest number: the field that carries a
+        // sum beyond it stops Hesapla.
+        const QString huge = "1" + QString(308, u'0');
+        QTest::newRow("marks whose sum leaves the range: the seventh")
+            << QStringList{huge, huge, "85", "400", "451"} << 1;
+        QTest::newRow("OSPs whose sum leaves the range: Term II's") << QStringList{"80", "90", "85", huge, huge} << 4;
     }
     void stops()
     {
