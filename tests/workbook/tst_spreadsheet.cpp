@@ -140,11 +140,11 @@ private slots:
         file.write("Öğrencinin Adı;Sınıfı\n");
         file.close();
         QVERIFY(!app.openWorkbook(text));
-        QCOMPARE(app.failure(), xls::describe(xls::Error::NotAWorkbook));
+        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::NotAWorkbook));
 
         spreadsheet::Workbook* book = app.addWorkbook();
         QVERIFY(!book->saveAs(m_dir.filePath("yok/klasor.xls")));
-        QCOMPARE(app.failure(), xls::describe(xls::Error::CannotWrite));
+        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::CannotWrite));
         QVERIFY(!book->saveAs(m_dir.path()));
         QVERIFY(!book->save());
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabının bir dosyası yok"));
