@@ -94,6 +94,7 @@ private slots:
     void readsRecords();
     void rejectsBrokenStreams_data();
     void rejectsBrokenStreams();
+    void damageSaysWhichRecordWhere();
     void rejectsForeignFiles_data();
     void rejectsForeignFiles();
     void damagedFilesFailCleanly();
@@ -228,6 +229,29 @@ void TestXlsReader::rejectsBrokenStreams()
     Error error = Error::None;
     QVERIFY(!xls::readBook(compound(stream), &error));
     QCOMPARE(error, expected);
+}
+
+// A refusal names the record where the stream stopped making sense and the
+// offset of its header; a stream that ends too soon names the end.
+void TestXlsReader::damageSaysWhichRecordWhere()
+{
+    const QByteArray badIndex = oneSheet(sst(1, uniString(QStringLiteral("a"), false)), labelSst(0, 0, 1));
+    const QByteArray cut = oneSheet({}, number(0, 0, 1)).chopped(4);
+    const QList<std::tuple<QByteArray, QString, qint64>> cases = {
+        {badIndex, QStringLiteral("LABELSST"), badIndex.size() - 4 - 14},
+        {cut, QString(), cut.size()},
+        {bof(5) + u16(0x0042) + u16(100) + "ab", QStringLiteral("CODEPAGE"), 20},
+        {oneSheet({}, record(0x04BC, u16(1)) + record(0x0203, cellHeader(0, 0))), QStringLiteral("NUMBER"),
+         oneSheet({}, {}).size() - 4 + 6},
+    };
+    for (const auto& [stream, record, offset] : cases) {
+        Error error = Error::None;
+        xls::Damage damage;
+        QVERIFY(!xls::readBook(compound(stream), &error, &damage));
+        QCOMPARE(error, Error::Damaged);
+        QCOMPARE(damage.record, record);
+        QCOMPARE(damage.offset, offset);
+    }
 }
 
 void TestXlsReader::rejectsForeignFiles_data()

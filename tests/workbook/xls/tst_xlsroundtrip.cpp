@@ -84,9 +84,6 @@ std::vector<RecordInfo> recordsOf(const QByteArray& stream)
     return out;
 }
 
-int le16(const QByteArray& b, int at) { return uchar(b[at]) | (uchar(b[at + 1]) << 8); }
-quint32 le32(const QByteArray& b, int at) { return quint32(le16(b, at)) | (quint32(le16(b, at + 2)) << 16); }
-
 } // namespace
 
 class TestXlsRoundTrip : public QObject {
