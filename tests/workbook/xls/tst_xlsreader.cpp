@@ -155,6 +155,7 @@ void TestXlsReader::readsRecords_data()
                                 number(0, 0, 4) + bof(0x20) + number(0, 1, 96) + eof() + number(1, 0, 5)}})
         << QByteArray("Workbook") << "sheet Birinci\n0,0 N 1\nsheet Gizli\n0,0 N 3\nsheet Gömülü\n0,0 N 4\n1,0 N 5";
 
+    // COLINFO counts Excel's padding in: 3383/256 shows as 12.5 characters, 695/256 as 2.
     QTest::newRow("column widths and merges; what lies beyond 256 columns is left out")
         << oneSheet({}, colInfo(1, 3, 3383, 0) + colInfo(5, 5, 2560, 1) + colInfo(254, 256, 695, 0)
                             + record(0x00E5, u16(3) + ref8(0, 1, 0, 2) + ref8(5, 4, 0, 0) + ref8(2, 3, 1, 300))
