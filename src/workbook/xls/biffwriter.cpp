@@ -77,7 +77,8 @@ bool anyOverlap(std::vector<CellRange> merges)
 
 bool validBook(const Book& book)
 {
-    if (book.sheets.empty() || book.sheets.size() > 0xFFFF)
+    // RRTABID holds two bytes a sheet in one record.
+    if (book.sheets.empty() || book.sheets.size() > size_t(maxRecordData / 2))
         return false;
     if (!book.look.empty() && !usableLook(book.look))
         return false;

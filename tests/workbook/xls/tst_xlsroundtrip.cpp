@@ -319,6 +319,11 @@ void TestXlsRoundTrip::refusesWhatTheFormatCannotHold_data()
         b.sheets.push_back(s);
         b.sheets.back().name = QStringLiteral("SAYFA1");
     });
+    QTest::newRow("more sheets than the sheet list record holds") << with([](xls::Sheet& s, xls::Book& b) {
+        const QString name = s.name; // s goes with the vector's growth
+        for (int i = 1; i <= xls::biff::maxRecordData / 2; ++i)
+            b.sheets.emplace_back().name = name + QString::number(i);
+    });
     QTest::newRow("row 65536") << with([](xls::Sheet& s, xls::Book&) { s.cells[{65536, 0}] = text({}); });
     QTest::newRow("column 256") << with([](xls::Sheet& s, xls::Book&) { s.cells[{0, 256}] = text({}); });
     QTest::newRow("negative row") << with([](xls::Sheet& s, xls::Book&) { s.cells[{-1, 0}] = text({}); });
