@@ -48,6 +48,30 @@ bool overlaps(const Block& a, const Block& b)
     return a.firstRow <= b.lastRow && b.firstRow <= a.lastRow && a.firstCol <= b.lastCol && b.firstCol <= a.lastCol;
 }
 
+QString errorPhrase(xls::Error error)
+{
+    switch (error) {
+    case xls::Error::None:
+        return QString();
+    case xls::Error::CannotOpen:
+        return QStringLiteral("dosya açılamadı");
+    case xls::Error::NotAWorkbook:
+        return QStringLiteral("dosya bir Excel çalışma kitabı değil");
+    case xls::Error::Damaged:
+        return QStringLiteral("çalışma kitabı bozuk");
+    case xls::Error::TooLarge:
+        return QStringLiteral("dosya çok büyük");
+    case xls::Error::CannotWrite:
+        return QStringLiteral("dosya yazılamadı");
+    case xls::Error::Unsupported:
+        return QStringLiteral(
+            "çalışma kitabı desteklenmeyen bir biçimde (eski bir Excel sürümü ya da parola korumalı)");
+    case xls::Error::InvalidContent:
+        return QStringLiteral("çalışma kitabı Excel 97-2003 biçiminin sınırlarını aşıyor");
+    }
+    return QString();
+}
+
 bool inside(const Block& block, int row, int col)
 {
     return row >= block.firstRow && row <= block.lastRow && col >= block.firstCol && col <= block.lastCol;
@@ -74,6 +98,16 @@ QString addressText(const Block& block)
     if (block.firstRow == block.lastRow && block.firstCol == block.lastCol)
         return first;
     return first + u':' + columnLetters(block.lastCol) + QString::number(block.lastRow + 1);
+}
+
+QString describe(xls::Error error, const xls::Damage& damage)
+{
+    const QString phrase = errorPhrase(error);
+    if (error != xls::Error::Damaged || damage.offset < 0)
+        return phrase;
+    if (damage.record.isEmpty())
+        return QStringLiteral("%1 (%2. baytta bitiyor)").arg(phrase).arg(damage.offset);
+    return QStringLiteral("%1 (%2. bayttaki %3 kaydı)").arg(phrase).arg(damage.offset).arg(damage.record);
 }
 
 // Range
@@ -197,7 +231,7 @@ bool Workbook::saveAs(const QString& path)
 {
     xls::Error error = xls::Error::None;
     if (!xls::writeBookFile(m_book, path, &error)) {
-        m_application->fail(xls::describe(error));
+        m_application->fail(describe(error));
         return false;
     }
     m_path = path;
@@ -234,9 +268,10 @@ Workbook* Application::openWorkbook(const QString& path)
         return nullptr;
     }
     xls::Error error = xls::Error::None;
-    std::optional<xls::Book> book = xls::readBookFile(path, &error);
+    xls::Damage damage;
+    std::optional<xls::Book> book = xls::readBookFile(path, &error, &damage);
     if (!book) {
-        fail(xls::describe(error));
+        fail(describe(error, damage));
         return nullptr;
     }
     m_workbooks.push_back(std::make_unique<Workbook>(*this, std::move(*book), path));

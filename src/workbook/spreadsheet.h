@@ -33,6 +33,11 @@ std::optional<Block> parseAddress(const QString& address);
 // "B16", "B16:I17".
 QString addressText(const Block& block);
 
+// A short Turkish phrase for a message box: why the .xls layer could not
+// read or write a workbook; for a damaged one also where it is damaged,
+// when the reader could tell.
+QString describe(xls::Error error, const xls::Damage& damage = {});
+
 class Range {
 public:
     Range(Worksheet& sheet, Block block) : m_sheet(&sheet), m_block(block) {}

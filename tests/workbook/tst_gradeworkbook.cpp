@@ -4,6 +4,7 @@
 #include "runtime/numbertext.h"
 #include "shell/homepage.h"
 #include "support/scripteddialogs.h"
+#include "workbook/spreadsheet.h"
 
 #include <QAction>
 #include <QDir>
@@ -263,9 +264,10 @@ private slots:
         twoSheets.sheets[1].name = "Sayfa2";
         const QByteArray twoSheetBytes = xls::writeBook(twoSheets);
         xls::Book threeSheets = twoSheets;
-        threeSheets.sheets.push_back({"Sayfa3", {{{0, 0}, text("eski")}}, {}, {}});
+        threeSheets.sheets.emplace_back().name = "Sayfa3";
+        threeSheets.sheets.back().cells[{0, 0}] = text("eski");
         const QByteArray workbookBytes = xls::writeBook(threeSheets);
-        const QString cannotWrite = xls::describe(xls::Error::CannotWrite);
+        const QString cannotWrite = spreadsheet::describe(xls::Error::CannotWrite);
 
         QTest::newRow("Save As into a missing folder")
             << true << "yok/karne.xls" << QByteArray() << false << cannotWrite;
@@ -275,7 +277,7 @@ private slots:
         QTest::newRow("Save, current file gone")
             << false << "gitti.xls" << QByteArray() << false << QStringLiteral("dosya bulunamadı");
         QTest::newRow("Save, current file no workbook") << false << "metin.xls" << QByteArray("Ad;Sınıf\nAyşe;8-A\n")
-                                                        << false << xls::describe(xls::Error::NotAWorkbook);
+                                                        << false << spreadsheet::describe(xls::Error::NotAWorkbook);
         QTest::newRow("Save, two worksheets") << false << "iki.xls" << twoSheetBytes << false
                                               << QStringLiteral("çalışma kitabında 3. çalışma sayfası yok");
         QTest::newRow("Save, workbook in a read-only folder")
@@ -460,7 +462,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "missing"
                                  << "dosya bulunamadı";
-        QTest::newRow("no workbook") << "text" << xls::describe(xls::Error::NotAWorkbook);
+        QTest::newRow("no workbook") << "text" << spreadsheet::describe(xls::Error::NotAWorkbook);
         QTest::newRow("cut short") << "truncated"
                                    << "";
         QTest::newRow("two worksheets") << "two sheets"

@@ -100,7 +100,7 @@ void checkWorkbook(const QString& path, const std::map<std::tuple<int, int, int>
 {
     xls::Error error;
     const std::optional<xls::Book> book = xls::readBookFile(path, &error);
-    QVERIFY2(book, qPrintable(xls::describe(error)));
+    QVERIFY2(book, qPrintable(spreadsheet::describe(error)));
     QCOMPARE(book->sheets.size(), size_t(3));
 
     std::map<std::tuple<int, int, int>, QString> expected;

@@ -3,6 +3,7 @@
 
 #include "runtime/numbertext.h"
 #include "workbook/spreadsheet.h"
+#include "xls/biff.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -140,14 +141,26 @@ private slots:
         file.write("Öğrencinin Adı;Sınıfı\n");
         file.close();
         QVERIFY(!app.openWorkbook(text));
-        QCOMPARE(app.failure(), xls::describe(xls::Error::NotAWorkbook));
+        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::NotAWorkbook));
 
         spreadsheet::Workbook* book = app.addWorkbook();
         QVERIFY(!book->saveAs(m_dir.filePath("yok/klasor.xls")));
-        QCOMPARE(app.failure(), xls::describe(xls::Error::CannotWrite));
+        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::CannotWrite));
         QVERIFY(!book->saveAs(m_dir.path()));
         QVERIFY(!book->save());
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabının bir dosyası yok"));
+
+        // A damaged workbook: the reason says which record, where.
+        xls::Book one;
+        one.sheets.emplace_back().name = "Sayfa1";
+        QByteArray stream = xls::biff::buildWorkbookStream(one, nullptr);
+        const QString damaged = m_dir.filePath("bozuk.xls");
+        QFile out(damaged);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(xls::biff::wrapInCompoundFile(stream.replace(0, 2, QByteArray("\x42\x00", 2)), "Workbook"));
+        out.close();
+        QVERIFY(!app.openWorkbook(damaged));
+        QCOMPARE(app.failure(), QStringLiteral("çalışma kitabı bozuk (0. bayttaki CODEPAGE kaydı)"));
 
         app.quit();
         QVERIFY(!app.activeWorkbook());

@@ -4,50 +4,16 @@
 // compound file that carries it on the other. Not for use outside xls/ and
 // its tests.
 
+#include "recordio.h"
 #include "xlsbook.h"
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace xls::biff {
-
-// Record identifiers (BIFF8).
-enum : quint16 {
-    RecFormula = 0x0006,
-    RecEof = 0x000A,
-    RecFilePass = 0x002F,
-    RecFont = 0x0031,
-    RecContinue = 0x003C,
-    RecWindow1 = 0x003D,
-    RecCodePage = 0x0042,
-    RecDefColWidth = 0x0055,
-    RecColInfo = 0x007D,
-    RecWsBool = 0x0081,
-    RecBoundSheet = 0x0085,
-    RecMulRk = 0x00BD,
-    RecMulBlank = 0x00BE,
-    RecRString = 0x00D6,
-    RecXf = 0x00E0,
-    RecMergedCells = 0x00E5,
-    RecSst = 0x00FC,
-    RecLabelSst = 0x00FD,
-    RecExtSst = 0x00FF,
-    RecDimensions = 0x0200,
-    RecBlank = 0x0201,
-    RecNumber = 0x0203,
-    RecLabel = 0x0204,
-    RecBoolErr = 0x0205,
-    RecString = 0x0207,
-    RecWindow2 = 0x023E,
-    RecRk = 0x027E,
-    RecStyle = 0x0293,
-    RecBof = 0x0809,
-    RecDateMode = 0x0022,
-};
-
-// The largest record body BIFF8 allows; longer data goes on in CONTINUE records.
-inline constexpr int maxRecordData = 8224;
 
 inline constexpr quint16 biff8Version = 0x0600;
 inline constexpr quint16 biff5Version = 0x0500;
@@ -57,8 +23,8 @@ inline constexpr quint16 bofWorksheet = 0x0010;
 // The BIFF8 workbook stream of a book; empty when the book does not fit the
 // format (*error = InvalidContent).
 QByteArray buildWorkbookStream(const Book& book, Error* error);
-// Reads a BIFF8 workbook stream.
-std::optional<Book> parseWorkbookStream(const QByteArray& stream, Error* error);
+// Reads a BIFF8 workbook stream; a damaged one may say where in *damage.
+std::optional<Book> parseWorkbookStream(const QByteArray& stream, Error* error, Damage* damage = nullptr);
 
 // A compound file holding one stream under the given name; empty on failure.
 QByteArray wrapInCompoundFile(const QByteArray& stream, const char* streamName);
@@ -68,5 +34,22 @@ std::optional<QByteArray> extractWorkbookStream(const QByteArray& file, Error* e
 // The text of a BIFF error code ("#DIV/0!" for 0x07), and back (-1 when unknown).
 QString errorText(int code);
 int errorCode(const QString& text);
+
+// Excel shows a column's width in characters of the digits of the
+// workbook's first font, to 1/100 of a character, and stores it in COLINFO
+// in 1/256 of a character with a padding of a few pixels added: 5 pixels at
+// digits of 7 pixels for its standard font, Arial 10 at 96 dpi. A width of
+// 0 (a hidden column) has no padding.
+inline constexpr double columnPadding = 5.0 / 7.0;
+inline int storedColumnWidth(double shown) { return shown > 0 ? int(std::lround((shown + columnPadding) * 256)) : 0; }
+// The width shown to 1/100 of a character where that is stored as the same
+// value, so that 23 reads back as 23; else as it is stored, so that writing
+// it back stores what was read.
+inline double shownColumnWidth(int stored)
+{
+    const double exact = std::max(0.0, stored / 256.0 - columnPadding);
+    const double hundredths = std::round(exact * 100) / 100;
+    return storedColumnWidth(hundredths) == stored ? hundredths : exact;
+}
 
 } // namespace xls::biff

@@ -1,196 +1,34 @@
-// Writing the BIFF8 workbook stream.
+// Writing the BIFF8 workbook stream: the records Excel 97-2003 writes, in
+// the order of the format's grammar.
 
 #include "biff.h"
+#include "look.h"
+#include "sharedstrings.h"
 
-#include <QHash>
 #include <QSet>
-#include <QtEndian>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace xls::biff {
 namespace {
 
-// Little-endian record body under construction.
-class Body {
-public:
-    void u8(quint8 v) { data.append(char(v)); }
-    void u16(quint16 v)
-    {
-        u8(quint8(v & 0xFF));
-        u8(quint8(v >> 8));
-    }
-    void u32(quint32 v)
-    {
-        u16(quint16(v & 0xFFFF));
-        u16(quint16(v >> 16));
-    }
-    void f64(double v)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        u32(quint32(bits & 0xFFFFFFFFu));
-        u32(quint32(bits >> 32));
-    }
-    int size() const { return int(data.size()); }
+// Row heights in twips, as ROW and DEFAULTROWHEIGHT allow them.
+constexpr int maxRowHeight = 8192;
+// ROW records and the cells of their rows go in blocks of 32 rows, each
+// closed by a DBCELL record that an INDEX record at the sheet's start lists.
+constexpr int rowsPerBlock = 32;
+constexpr int rowRecordSize = 20;
 
-    QByteArray data;
-};
-
-bool fitsOneByte(const QString& s)
-{
-    for (QChar c : s) {
-        if (c.unicode() > 0xFF)
-            return false;
-    }
-    return true;
-}
-
-// Characters s[from, from + count) as one-byte (Latin-1 range) or UTF-16LE units.
-void putChars(Body& b, const QString& s, qsizetype from, qsizetype count, bool wide)
-{
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = s.at(i).unicode();
-        if (wide)
-            b.u16(c);
-        else
-            b.u8(quint8(c));
-    }
-}
-
-// ShortXLUnicodeString: 8-bit length, flags, characters (sheet and font names).
+// ShortXLUnicodeString: 8-bit length, flags, characters (sheet names).
 void putShortString(Body& b, const QString& s)
 {
     const bool wide = !fitsOneByte(s);
     b.u8(quint8(s.size()));
     b.u8(wide ? 1 : 0);
-    putChars(b, s, 0, s.size(), wide);
-}
-
-// The stream being built: records appended one after the other.
-class Stream {
-public:
-    void record(quint16 id, const Body& body)
-    {
-        Q_ASSERT(body.size() <= maxRecordData);
-        Body header;
-        header.u16(id);
-        header.u16(quint16(body.size()));
-        bytes.append(header.data);
-        bytes.append(body.data);
-    }
-    int size() const { return int(bytes.size()); }
-    void patchU32(int offset, quint32 v) { qToLittleEndian(v, bytes.data() + offset); }
-
-    QByteArray bytes;
-};
-
-void putBof(Stream& s, quint16 type)
-{
-    Body b;
-    b.u16(biff8Version);
-    b.u16(type);
-    b.u16(0x0DBB); // build
-    b.u16(0x07CC); // year
-    b.u32(0); // file history flags
-    b.u32(0x0006); // lowest version that can read everything in it
-    s.record(RecBof, b);
-}
-
-void putEof(Stream& s) { s.record(RecEof, Body()); }
-
-void putFont(Stream& s)
-{
-    Body b;
-    b.u16(200); // 10 pt, in twips
-    b.u16(0); // no italic, strike-out, outline, shadow
-    b.u16(0x7FFF); // automatic colour
-    b.u16(400); // normal weight
-    b.u16(0); // no super/subscript
-    b.u8(0); // no underline
-    b.u8(0); // family
-    b.u8(0); // character set
-    b.u8(0);
-    putShortString(b, QStringLiteral("Arial"));
-    s.record(RecFont, b);
-}
-
-void putXf(Stream& s, quint16 font, bool style, quint8 usedAttributes)
-{
-    Body b;
-    b.u16(font);
-    b.u16(0); // General number format
-    b.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has the style bit and no parent
-    b.u8(0x20); // bottom aligned
-    b.u8(0); // no rotation
-    b.u8(0); // no indent, no shrink
-    b.u8(usedAttributes);
-    b.u32(0); // no borders
-    b.u32(0);
-    b.u16(0x20C0); // automatic pattern colours
-    s.record(RecXf, b);
-}
-
-// The shared string table with its CONTINUE records and the EXTSST index
-// that lets a reader find every few strings without scanning.
-void putSharedStrings(Stream& s, const std::vector<QString>& strings, quint32 references)
-{
-    const int perBucket = std::max<int>(8, int(strings.size() / 128) + 1);
-    struct Bucket {
-        quint32 streamOffset;
-        quint16 recordOffset;
-    };
-    std::vector<Bucket> buckets;
-
-    Body current;
-    quint16 currentId = RecSst;
-    int currentStart = s.size(); // where the current record's header goes
-    auto flush = [&] {
-        s.record(currentId, current);
-        current = Body();
-        currentId = RecContinue;
-        currentStart = s.size();
-    };
-
-    current.u32(references);
-    current.u32(quint32(strings.size()));
-    for (size_t i = 0; i < strings.size(); ++i) {
-        const QString& text = strings[i];
-        const bool wide = !fitsOneByte(text);
-        const int charSize = wide ? 2 : 1;
-        // The string's header and its first character stay in one record.
-        if (current.size() + 3 + (text.isEmpty() ? 0 : charSize) > maxRecordData)
-            flush();
-        if (i % perBucket == 0)
-            buckets.push_back({quint32(currentStart + 4 + current.size()), quint16(4 + current.size())});
-        current.u16(quint16(text.size()));
-        current.u8(wide ? 1 : 0);
-        qsizetype done = 0;
-        while (done < text.size()) {
-            qsizetype room = (maxRecordData - current.size()) / charSize;
-            if (room == 0) {
-                // The characters go on in a CONTINUE record, which repeats the flags.
-                flush();
-                current.u8(wide ? 1 : 0);
-                room = (maxRecordData - current.size()) / charSize;
-            }
-            const qsizetype n = std::min(room, text.size() - done);
-            putChars(current, text, done, n, wide);
-            done += n;
-        }
-    }
-    flush();
-
-    Body ext;
-    ext.u16(quint16(perBucket));
-    for (const Bucket& bucket : buckets) {
-        ext.u32(bucket.streamOffset);
-        ext.u16(bucket.recordOffset);
-        ext.u16(0);
-    }
-    s.record(RecExtSst, ext);
+    b.chars(s, 0, s.size(), wide);
 }
 
 bool validSheetName(const QString& name)
@@ -239,8 +77,12 @@ bool anyOverlap(std::vector<CellRange> merges)
 
 bool validBook(const Book& book)
 {
-    if (book.sheets.empty() || book.sheets.size() > 0xFFFF)
+    // RRTABID holds two bytes a sheet in one record.
+    if (book.sheets.empty() || book.sheets.size() > size_t(maxRecordData / 2))
         return false;
+    if (!book.look.empty() && !usableLook(book.look))
+        return false;
+    const size_t xfCount = writtenLook(book.look).xfs.size();
     QSet<QString> names;
     for (const Sheet& sheet : book.sheets) {
         if (!validSheetName(sheet.name))
@@ -267,123 +109,352 @@ bool validBook(const Book& book)
         }
         if (anyOverlap(sheet.merges))
             return false;
+        for (size_t i = 0; i < sheet.cellFormats.size(); ++i) {
+            const CellFormat& f = sheet.cellFormats[i];
+            if (!validCell(f.row, f.col) || f.xf >= xfCount)
+                return false;
+            if (i > 0 && std::tie(sheet.cellFormats[i - 1].row, sheet.cellFormats[i - 1].col) >= std::tie(f.row, f.col))
+                return false;
+        }
+        if (!(sheet.defaultRowHeight >= 2 && sheet.defaultRowHeight <= maxRowHeight))
+            return false;
     }
     return true;
 }
 
-void putCellHeader(Body& b, int row, int col)
+void putBof(Stream& s, quint16 type)
 {
-    b.u16(quint16(row));
-    b.u16(quint16(col));
-    b.u16(15); // the default cell XF
+    Body b;
+    b.u16(biff8Version);
+    b.u16(type);
+    b.u16(0x0DBB); // build
+    b.u16(0x07CC); // year
+    b.u32(0); // file history flags
+    b.u32(0x0006); // lowest version that can read everything in it
+    s.record(RecBof, b);
 }
 
-void putSheet(Stream& s, const Sheet& sheet, bool first, const QHash<QString, quint32>& sstIndex)
+// The globals up to the sheets' BOUNDSHEET records.
+void putGlobalsHead(Stream& s, const Book& book, const Look& look)
 {
-    putBof(s, bofWorksheet);
+    putBof(s, bofGlobals);
+    s.record(RecInterfaceHdr, {1200}); // UTF-16
+    s.record(RecMms, {0});
+    s.record(RecInterfaceEnd, Body());
 
-    Body defWidth;
-    defWidth.u16(8);
-    s.record(RecDefColWidth, defWidth);
+    // Who saved the file last, padded with spaces to 112 bytes; nobody here.
+    Body access;
+    access.u16(0);
+    access.u8(0);
+    access.data.append(QByteArray(112 - access.size(), ' '));
+    s.record(RecWriteAccess, access);
 
-    // One COLINFO per run of neighbouring columns of the same width.
-    for (auto it = sheet.columnWidths.begin(); it != sheet.columnWidths.end();) {
-        const quint16 width = quint16(std::lround(it->second * 256));
-        const int firstCol = it->first;
-        int lastCol = firstCol;
-        for (++it; it != sheet.columnWidths.end() && it->first == lastCol + 1
-                   && quint16(std::lround(it->second * 256)) == width;
-             ++it)
-            lastCol = it->first;
-        Body b;
-        b.u16(quint16(firstCol));
-        b.u16(quint16(lastCol));
-        b.u16(width);
-        b.u16(15);
-        b.u16(0);
-        b.u16(0);
-        s.record(RecColInfo, b);
+    s.record(RecCodePage, {1200}); // UTF-16
+    s.record(RecDsf, {0}); // no Excel 97/5.0 double stream
+    s.record(RecExcel9File, Body());
+    Body tabIds; // the sheets' revision identifiers
+    for (size_t i = 0; i < book.sheets.size(); ++i)
+        tabIds.u16(quint16(i + 1));
+    s.record(RecRrTabId, tabIds);
+    s.record(RecFnGroupCount, {14}); // Excel's built-in function groups
+
+    // Unprotected: windows, structure, no password, revisions.
+    s.record(RecWindowProtect, {0});
+    s.record(RecProtect, {0});
+    s.record(RecPassword, {0});
+    s.record(RecProt4Rev, {0});
+    s.record(RecProt4RevPass, {0});
+
+    s.record(RecWindow1, {0, 0, // position
+                          0x3A5C, 0x2328, // size, in twips
+                          0x0038, // scroll bars and sheet tabs shown
+                          0, // active sheet
+                          0, // first visible tab
+                          1, // selected tabs
+                          600}); // tab bar width ratio
+    s.record(RecBackup, {0});
+    s.record(RecHideObj, {0}); // objects shown
+    s.record(RecDateMode, {0}); // 1900 date system
+    s.record(RecPrecision, {1}); // full precision, not as shown
+    s.record(RecRefreshAll, {0});
+    s.record(RecBookBool, {0});
+
+    for (const QByteArray& font : look.fonts)
+        s.record(RecFont, font);
+    for (const QByteArray& format : look.formats)
+        s.record(RecFormat, format);
+    for (const QByteArray& xf : look.xfs)
+        s.record(RecXf, xf);
+    for (const QByteArray& style : look.styles)
+        s.record(RecStyle, style);
+    if (!look.palette.isEmpty())
+        s.record(RecPalette, look.palette);
+    s.record(RecUsesElfs, {0});
+}
+
+// One worksheet substream.
+class SheetWriter {
+public:
+    SheetWriter(Stream& s, const Sheet& sheet, bool first, const SharedStrings& strings, quint16 defaultXf)
+        : s_(s), sheet_(sheet), first_(first), strings_(strings), defaultXf_(defaultXf)
+    {
+        for (const auto& [at, cell] : sheet.cells)
+            rows_[at.first][at.second] = {&cell, defaultXf};
+        for (const CellFormat& f : sheet.cellFormats)
+            rows_[f.row][f.col].xf = f.xf;
     }
 
-    int firstRow = 0, lastRow = -1, firstCol = 0, lastCol = -1;
-    if (!sheet.cells.empty()) {
-        firstRow = sheet.cells.begin()->first.first;
-        lastRow = sheet.cells.rbegin()->first.first;
-        firstCol = maxColumns;
-        for (const auto& entry : sheet.cells) {
-            firstCol = std::min(firstCol, entry.first.second);
-            lastCol = std::max(lastCol, entry.first.second);
+    void write()
+    {
+        putBof(s_, bofWorksheet);
+        putIndex();
+        putSettings();
+        putPageSetup();
+        s_.patchU32(indexAt_ + 4 + 12, quint32(s_.size())); // where DEFCOLWIDTH is
+        putColumns();
+        putDimensions();
+        putCellTable();
+        putWindow();
+        putMerges();
+        s_.record(RecEof, Body());
+    }
+
+private:
+    struct Entry {
+        const Cell* cell = nullptr; // none: a blank cell with a format of its own
+        quint16 xf = 0;
+    };
+    using Row = std::map<int, Entry>; // by column
+
+    int blockCount() const
+    {
+        std::set<int> blocks;
+        for (const auto& entry : rows_)
+            blocks.insert(entry.first / rowsPerBlock);
+        return int(blocks.size());
+    }
+
+    // INDEX: the rows in use, and where DEFCOLWIDTH and each block's DBCELL
+    // are; the positions are filled in as they are written.
+    void putIndex()
+    {
+        indexAt_ = s_.size();
+        Body b;
+        b.u32(0);
+        b.u32(rows_.empty() ? 0 : quint32(rows_.begin()->first));
+        b.u32(rows_.empty() ? 0 : quint32(rows_.rbegin()->first + 1));
+        b.u32(0);
+        for (int i = 0; i < blockCount(); ++i)
+            b.u32(0);
+        s_.record(RecIndex, b);
+    }
+
+    void putSettings()
+    {
+        s_.record(RecCalcMode, {1}); // automatic
+        s_.record(RecCalcCount, {100});
+        s_.record(RecRefMode, {1}); // A1
+        s_.record(RecIteration, {0});
+        Body delta;
+        delta.f64(0.001);
+        s_.record(RecDelta, delta);
+        s_.record(RecSaveRecalc, {1});
+        s_.record(RecPrintHeaders, {0});
+        s_.record(RecPrintGridlines, {0});
+        s_.record(RecGridSet, {1});
+        s_.record(RecGuts, {0, 0, 0, 0}); // no outline
+        s_.record(RecDefaultRowHeight, {0, quint16(sheet_.defaultRowHeight)});
+        // A worksheet, not a dialog sheet: automatic page breaks shown,
+        // summary rows below and columns right, outline symbols shown.
+        s_.record(RecWsBool, {0x04C1});
+    }
+
+    void putPageSetup()
+    {
+        s_.record(RecHeader, Body()); // none
+        s_.record(RecFooter, Body());
+        s_.record(RecHCenter, {0});
+        s_.record(RecVCenter, {0});
+        Body setup;
+        setup.u16(9); // A4
+        setup.u16(100); // scale, percent
+        setup.u16(1); // first page number
+        setup.u16(1); // fit to one page wide
+        setup.u16(1); // and one high
+        setup.u16(0x0046); // portrait; no printer settings yet, so paper and orientation are the printer's
+        setup.u16(0); // resolutions
+        setup.u16(0);
+        setup.f64(0.5); // header and footer margins, inches
+        setup.f64(0.5);
+        setup.u16(1); // copies
+        s_.record(RecSetup, setup);
+    }
+
+    // DEFCOLWIDTH, then one COLINFO per run of neighbouring columns of the same width.
+    void putColumns()
+    {
+        s_.record(RecDefColWidth, {8});
+        const auto& widths = sheet_.columnWidths;
+        for (auto it = widths.begin(); it != widths.end();) {
+            const int stored = storedColumnWidth(it->second);
+            const int firstCol = it->first;
+            int lastCol = firstCol;
+            for (++it; it != widths.end() && it->first == lastCol + 1 && storedColumnWidth(it->second) == stored; ++it)
+                lastCol = it->first;
+            s_.record(RecColInfo, {quint16(firstCol), quint16(lastCol), quint16(stored), defaultXf_, 0, 0});
         }
     }
-    Body dim;
-    dim.u32(quint32(firstRow));
-    dim.u32(quint32(lastRow + 1));
-    dim.u16(quint16(firstCol));
-    dim.u16(quint16(lastCol + 1));
-    dim.u16(0);
-    s.record(RecDimensions, dim);
 
-    // The map's order is row by row, left to right, as the format wants it.
-    for (const auto& [at, cell] : sheet.cells) {
+    void putDimensions()
+    {
+        int firstCol = maxColumns, lastCol = -1;
+        for (const auto& [row, cells] : rows_) {
+            firstCol = std::min(firstCol, cells.begin()->first);
+            lastCol = std::max(lastCol, cells.rbegin()->first);
+        }
         Body b;
-        putCellHeader(b, at.first, at.second);
+        b.u32(rows_.empty() ? 0 : quint32(rows_.begin()->first));
+        b.u32(rows_.empty() ? 0 : quint32(rows_.rbegin()->first + 1));
+        b.u16(quint16(rows_.empty() ? 0 : firstCol));
+        b.u16(quint16(lastCol + 1));
+        b.u16(0);
+        s_.record(RecDimensions, b);
+    }
+
+    void putCellTable()
+    {
+        int block = 0;
+        for (auto from = rows_.begin(); from != rows_.end(); ++block) {
+            auto to = from;
+            while (to != rows_.end() && to->first / rowsPerBlock == from->first / rowsPerBlock)
+                ++to;
+            putBlock(from, to, block);
+            from = to;
+        }
+    }
+
+    // The ROW records of a block, the cells of its rows, and its DBCELL:
+    // where the first ROW record is, counted back from the DBCELL, and
+    // where each row's first cell is, counted from the end of the first
+    // ROW record and then from the previous row's first cell.
+    void putBlock(std::map<int, Row>::const_iterator from, std::map<int, Row>::const_iterator to, int block)
+    {
+        const int firstRowAt = s_.size();
+        for (auto it = from; it != to; ++it) {
+            const Row& cells = it->second;
+            s_.record(RecRow, {quint16(it->first), quint16(cells.begin()->first), quint16(cells.rbegin()->first + 1),
+                               quint16(sheet_.defaultRowHeight), 0, 0, 0x0100, defaultXf_});
+        }
+        std::vector<int> firstCellAt;
+        for (auto it = from; it != to; ++it) {
+            firstCellAt.push_back(s_.size());
+            for (const auto& [col, entry] : it->second)
+                putCell(it->first, col, entry);
+        }
+        const int dbCellAt = s_.size();
+        Body db;
+        db.u32(quint32(dbCellAt - firstRowAt));
+        int previous = firstRowAt + rowRecordSize;
+        for (int at : firstCellAt) {
+            db.u16(quint16(at - previous));
+            previous = at;
+        }
+        s_.record(RecDbCell, db);
+        s_.patchU32(indexAt_ + 4 + 16 + 4 * block, quint32(dbCellAt));
+    }
+
+    void putCell(int row, int col, const Entry& entry)
+    {
+        Body b;
+        b.u16(quint16(row));
+        b.u16(quint16(col));
+        b.u16(entry.xf);
+        if (!entry.cell) {
+            s_.record(RecBlank, b);
+            return;
+        }
+        const Cell& cell = *entry.cell;
         switch (cell.kind) {
         case Cell::Kind::Text:
-            b.u32(sstIndex.value(cell.text));
-            s.record(RecLabelSst, b);
+            b.u32(strings_.indexOf(cell.text));
+            s_.record(RecLabelSst, b);
             break;
         case Cell::Kind::Number:
             b.f64(cell.number);
-            s.record(RecNumber, b);
+            s_.record(RecNumber, b);
             break;
         case Cell::Kind::Boolean:
             b.u8(cell.boolean ? 1 : 0);
             b.u8(0);
-            s.record(RecBoolErr, b);
+            s_.record(RecBoolErr, b);
             break;
         case Cell::Kind::Error:
             b.u8(quint8(errorCode(cell.text)));
             b.u8(1);
-            s.record(RecBoolErr, b);
+            s_.record(RecBoolErr, b);
             break;
         case Cell::Kind::Blank:
-            s.record(RecBlank, b);
+            s_.record(RecBlank, b);
             break;
         }
     }
 
-    Body w2;
-    w2.u16(first ? 0x06B6 : 0x00B6); // grid, headers, zeros, outline symbols; the first sheet selected
-    w2.u16(0); // top row
-    w2.u16(0); // left column
-    w2.u16(0x40); // automatic grid colour
-    w2.u16(0);
-    w2.u16(0); // zoom defaults
-    w2.u16(0);
-    w2.u32(0);
-    s.record(RecWindow2, w2);
+    void putWindow()
+    {
+        Body w2;
+        w2.u16(first_ ? 0x06B6 : 0x00B6); // grid, headers, zeros, outline symbols; the first sheet selected
+        w2.u16(0); // top row
+        w2.u16(0); // left column
+        w2.u16(0x40); // automatic grid colour
+        w2.u16(0);
+        w2.u16(0); // zoom defaults
+        w2.u16(0);
+        w2.u32(0);
+        s_.record(RecWindow2, w2);
 
-    std::vector<CellRange> merges;
-    for (const CellRange& r : sheet.merges) {
-        if (r.firstRow != r.lastRow || r.firstCol != r.lastCol)
-            merges.push_back(r);
+        Body selection; // A1 selected
+        selection.u8(3); // the only pane
+        selection.u16(0);
+        selection.u16(0);
+        selection.u16(0); // the active cell is in the first range
+        selection.u16(1);
+        selection.u16(0); // rows 1 to 1, columns A to A
+        selection.u16(0);
+        selection.u8(0);
+        selection.u8(0);
+        s_.record(RecSelection, selection);
     }
-    constexpr size_t perRecord = (maxRecordData - 2) / 8;
-    for (size_t from = 0; from < merges.size(); from += perRecord) {
-        const size_t n = std::min(perRecord, merges.size() - from);
-        Body b;
-        b.u16(quint16(n));
-        for (size_t i = from; i < from + n; ++i) {
-            b.u16(quint16(merges[i].firstRow));
-            b.u16(quint16(merges[i].lastRow));
-            b.u16(quint16(merges[i].firstCol));
-            b.u16(quint16(merges[i].lastCol));
+
+    void putMerges()
+    {
+        std::vector<CellRange> merges;
+        for (const CellRange& r : sheet_.merges) {
+            if (r.firstRow != r.lastRow || r.firstCol != r.lastCol)
+                merges.push_back(r);
         }
-        s.record(RecMergedCells, b);
+        constexpr size_t perRecord = (maxRecordData - 2) / 8;
+        for (size_t from = 0; from < merges.size(); from += perRecord) {
+            const size_t n = std::min(perRecord, merges.size() - from);
+            Body b;
+            b.u16(quint16(n));
+            for (size_t i = from; i < from + n; ++i) {
+                b.u16(quint16(merges[i].firstRow));
+                b.u16(quint16(merges[i].lastRow));
+                b.u16(quint16(merges[i].firstCol));
+                b.u16(quint16(merges[i].lastCol));
+            }
+            s_.record(RecMergedCells, b);
+        }
     }
 
-    putEof(s);
-}
+    Stream& s_;
+    const Sheet& sheet_;
+    bool first_;
+    const SharedStrings& strings_;
+    quint16 defaultXf_;
+    std::map<int, Row> rows_;
+    int indexAt_ = 0;
+};
 
 } // namespace
 
@@ -396,58 +467,17 @@ QByteArray buildWorkbookStream(const Book& book, Error* error)
     }
 
     // Every distinct text once in the shared string table, in order of first use.
-    std::vector<QString> strings;
-    QHash<QString, quint32> sstIndex;
-    quint32 references = 0;
+    SharedStrings strings;
     for (const Sheet& sheet : book.sheets) {
         for (const auto& entry : sheet.cells) {
-            if (entry.second.kind != Cell::Kind::Text)
-                continue;
-            ++references;
-            if (!sstIndex.contains(entry.second.text)) {
-                sstIndex.insert(entry.second.text, quint32(strings.size()));
-                strings.push_back(entry.second.text);
-            }
+            if (entry.second.kind == Cell::Kind::Text)
+                strings.use(entry.second.text);
         }
     }
 
+    const Look look = writtenLook(book.look);
     Stream s;
-    putBof(s, bofGlobals);
-
-    Body codePage;
-    codePage.u16(1200); // UTF-16
-    s.record(RecCodePage, codePage);
-
-    Body window;
-    window.u16(0);
-    window.u16(0);
-    window.u16(0x3A5C); // window size, in twips
-    window.u16(0x2328);
-    window.u16(0x0038); // scroll bars and sheet tabs shown
-    window.u16(0); // active sheet
-    window.u16(0); // first visible tab
-    window.u16(1); // selected tabs
-    window.u16(600); // tab bar width ratio
-    s.record(RecWindow1, window);
-
-    Body dateMode;
-    dateMode.u16(0); // 1900 date system
-    s.record(RecDateMode, dateMode);
-
-    for (int i = 0; i < 4; ++i)
-        putFont(s);
-    // Fifteen style XFs (0 is Normal, 1-14 the usual outline styles), then the
-    // default cell XF 15 that every cell uses.
-    putXf(s, 0, true, 0);
-    for (int i = 1; i < 15; ++i)
-        putXf(s, i <= 4 ? (i <= 2 ? 1 : 2) : 0, true, 0xF4);
-    putXf(s, 0, false, 0);
-
-    Body style;
-    style.u16(0x8000); // built-in style on XF 0
-    style.u8(0); // Normal
-    style.u8(0xFF);
-    s.record(RecStyle, style);
+    putGlobalsHead(s, book, look);
 
     std::vector<int> sheetOffsetAt;
     for (const Sheet& sheet : book.sheets) {
@@ -459,13 +489,15 @@ QByteArray buildWorkbookStream(const Book& book, Error* error)
         putShortString(b, sheet.name);
         s.record(RecBoundSheet, b);
     }
+    s.record(RecCountry, {90, 90}); // Turkey, for the program and for the system
 
-    putSharedStrings(s, strings, references);
-    putEof(s);
+    strings.write(s);
+    s.record(RecEof, Body());
 
+    const quint16 cellXf = quint16(defaultXf(look));
     for (size_t i = 0; i < book.sheets.size(); ++i) {
         s.patchU32(sheetOffsetAt[i], quint32(s.size()));
-        putSheet(s, book.sheets[i], i == 0, sstIndex);
+        SheetWriter(s, book.sheets[i], i == 0, strings, cellXf).write();
     }
 
     // Below 4096 bytes a compound file keeps a stream in its short-sector

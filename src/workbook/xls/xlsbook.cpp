@@ -9,45 +9,21 @@
 
 namespace xls {
 
-QString describe(Error error)
-{
-    switch (error) {
-    case Error::None:
-        return QString();
-    case Error::CannotOpen:
-        return QStringLiteral("dosya açılamadı");
-    case Error::NotAWorkbook:
-        return QStringLiteral("dosya bir Excel çalışma kitabı değil");
-    case Error::Damaged:
-        return QStringLiteral("çalışma kitabı bozuk");
-    case Error::TooLarge:
-        return QStringLiteral("dosya çok büyük");
-    case Error::CannotWrite:
-        return QStringLiteral("dosya yazılamadı");
-    case Error::Unsupported:
-        return QStringLiteral(
-            "çalışma kitabı desteklenmeyen bir biçimde (eski bir Excel sürümü ya da parola korumalı)");
-    case Error::InvalidContent:
-        return QStringLiteral("çalışma kitabı Excel 97-2003 biçiminin sınırlarını aşıyor");
-    }
-    return QString();
-}
-
-std::optional<Book> readBook(const QByteArray& bytes, Error* error)
+std::optional<Book> readBook(const QByteArray& bytes, Error* error, Damage* damage)
 {
     Error e = Error::None;
     std::optional<Book> book;
     if (bytes.size() > maxFileSize) {
         e = Error::TooLarge;
     } else if (std::optional<QByteArray> stream = biff::extractWorkbookStream(bytes, &e)) {
-        book = biff::parseWorkbookStream(*stream, &e);
+        book = biff::parseWorkbookStream(*stream, &e, damage);
     }
     if (error)
         *error = book ? Error::None : e;
     return book;
 }
 
-std::optional<Book> readBookFile(const QString& path, Error* error)
+std::optional<Book> readBookFile(const QString& path, Error* error, Damage* damage)
 {
     auto fail = [error](Error e) -> std::optional<Book> {
         if (error)
@@ -70,7 +46,7 @@ std::optional<Book> readBookFile(const QString& path, Error* error)
         return fail(Error::CannotOpen);
     if (bytes.size() > maxFileSize)
         return fail(Error::TooLarge);
-    return readBook(bytes, error);
+    return readBook(bytes, error, damage);
 }
 
 QByteArray writeBook(const Book& book, Error* error)

@@ -36,15 +36,48 @@ struct CellRange {
     bool operator==(const CellRange&) const = default;
 };
 
+// The cell format (XF) of one cell, by its index in Look::xfs.
+struct CellFormat {
+    int row = 0;
+    int col = 0;
+    quint16 xf = 0;
+
+    bool operator==(const CellFormat&) const = default;
+};
+
 struct Sheet {
     QString name;
     std::map<std::pair<int, int>, Cell> cells; // (row, col), 0-based
-    std::map<int, double> columnWidths; // col -> width in characters of the standard font
+    // col -> width as Excel shows it: in characters of the digits of the
+    // workbook's first font, without the few pixels of padding that the file
+    // counts in.
+    std::map<int, double> columnWidths;
     std::vector<CellRange> merges;
+    // The cells whose format is not the workbook's default cell format,
+    // with or without a value, sorted by row and column.
+    std::vector<CellFormat> cellFormats;
+    int defaultRowHeight = 255; // in twips
+};
+
+// How a workbook looks, as another program wrote it: the bodies of its FONT,
+// FORMAT, XF and STYLE records and of its PALETTE, kept as they were so that
+// the workbook is written back looking as it did. Column widths are counted
+// in the digits of font 0, and every cell keeps its XF. Empty for the
+// writer's own set (Arial 10).
+struct Look {
+    std::vector<QByteArray> fonts;
+    std::vector<QByteArray> formats;
+    std::vector<QByteArray> xfs;
+    std::vector<QByteArray> styles;
+    QByteArray palette;
+
+    bool empty() const { return fonts.empty(); }
+    bool operator==(const Look&) const = default;
 };
 
 struct Book {
     std::vector<Sheet> sheets;
+    Look look;
 };
 
 enum class Error {
@@ -70,14 +103,22 @@ inline constexpr double maxColumnWidth = 255;
 // at worst, so the cap also bounds the memory a hostile file can take.
 inline constexpr qint64 maxFileSize = qint64(8) * 1024 * 1024;
 
-// A short Turkish phrase for a message box.
-QString describe(Error error);
+// Where the records of a damaged workbook stopped making sense: the record
+// read there (its name, see biff::recordName) and the offset of its header
+// in the workbook stream. Empty when the damage is not in a record.
+struct Damage {
+    QString record;
+    qint64 offset = -1;
+
+    bool operator==(const Damage&) const = default;
+};
 
 // Reading: a failure returns nothing and sets *error (when given); success sets
 // it to Error::None. Only worksheets are returned, in the workbook's order.
 // Blank cells (formatting only) are not returned.
-std::optional<Book> readBook(const QByteArray& bytes, Error* error);
-std::optional<Book> readBookFile(const QString& path, Error* error);
+// A workbook refused as Error::Damaged may say where in *damage.
+std::optional<Book> readBook(const QByteArray& bytes, Error* error, Damage* damage = nullptr);
+std::optional<Book> readBookFile(const QString& path, Error* error, Damage* damage = nullptr);
 
 // Writing: an empty array when the book does not fit the format
 // (Error::InvalidContent). Sheet names must be 1 to 31 characters, without

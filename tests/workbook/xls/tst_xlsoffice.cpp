@@ -2,10 +2,13 @@
 // It must read what we write, and we must read what it writes.
 
 #include "../officetestutil.h"
+#include "biffgrammar.h"
+#include "poitestutil.h"
 #include "xlstestutil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +92,53 @@ const char* fixtureFods = R"fods(<?xml version="1.0" encoding="UTF-8"?>
 </office:document>
 )fods";
 
+// A workbook as LibreOffice makes it with Arial 12 as its default font: a
+// wide first column, a bold cell, a merge.
+const char* largeFontFods = R"fods(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+ <office:styles>
+  <style:default-style style:family="table-cell"><style:text-properties style:font-name="Arial" fo:font-size="12pt"/></style:default-style>
+  <style:style style:name="Default" style:family="table-cell"><style:text-properties style:font-name="Arial" fo:font-size="12pt"/></style:style>
+ </office:styles>
+ <office:automatic-styles>
+  <style:style style:name="wide" style:family="table-column"><style:table-column-properties style:column-width="8cm"/></style:style>
+  <style:style style:name="bold" style:family="table-cell" style:parent-style-name="Default"><style:text-properties fo:font-weight="bold"/></style:style>
+ </office:automatic-styles>
+ <office:body><office:spreadsheet>
+  <table:table table:name="Notlar">
+   <table:table-column table:style-name="wide"/>
+   <table:table-row>
+    <table:table-cell table:style-name="bold" office:value-type="string"><text:p>Başlık</text:p></table:table-cell>
+    <table:table-cell office:value-type="float" office:value="42"><text:p>42</text:p></table:table-cell>
+   </table:table-row>
+   <table:table-row>
+    <table:table-cell table:number-columns-spanned="2" table:number-rows-spanned="1" office:value-type="string"><text:p>birleşik</text:p></table:table-cell>
+    <table:covered-table-cell/>
+   </table:table-row>
+  </table:table>
+ </office:spreadsheet></office:body>
+</office:document>
+)fods";
+
+// The width LibreOffice gives the first column of the first sheet, as its
+// flat document writes it ("3.1492in").
+QString firstColumnWidth(const QString& fods)
+{
+    const QRegularExpressionMatch column =
+        QRegularExpression(QStringLiteral("<table:table-column table:style-name=\"([^\"]+)\"")).match(fods);
+    if (!column.hasMatch())
+        return {};
+    const QRegularExpressionMatch width =
+        QRegularExpression(QStringLiteral("style:name=\"%1\" style:family=\"table-column\">\\s*"
+                                          "<style:table-column-properties[^>]*style:column-width=\"([^\"]+)\"")
+                               .arg(column.captured(1)))
+            .match(fods);
+    return width.captured(1);
+}
+
 std::vector<xls::CellRange> sorted(std::vector<xls::CellRange> ranges)
 {
     std::sort(ranges.begin(), ranges.end(), [](const xls::CellRange& a, const xls::CellRange& b) {
@@ -107,6 +157,7 @@ private slots:
     void officeReadsEveryCell();
     void officeKeepsWidthsAndMerges();
     void readsWhatOfficeWrites();
+    void saveKeepsTheLookOfAWorkbookOfficeMade();
 
 private:
     // Converts `input` into `outDir` with soffice's --convert-to `filter`.
@@ -239,6 +290,68 @@ void TestXlsOffice::readsWhatOfficeWrites()
     QVERIFY2(sheet.columnWidths.at(0) > 20 && sheet.columnWidths.at(0) < 30,
              qPrintable(QString::number(sheet.columnWidths.at(0))));
     QVERIFY(sheet.columnWidths.at(1) < sheet.columnWidths.at(0));
+}
+
+// Saved over by us, a workbook LibreOffice made with Arial 12 keeps its
+// fonts, its cells' formats and its widths: LibreOffice shows the first
+// column as wide as before, and the file follows the record grammar and
+// reads in Apache POI.
+void TestXlsOffice::saveKeepsTheLookOfAWorkbookOfficeMade()
+{
+    const QString fods = dir_.filePath(QStringLiteral("buyuk.fods"));
+    QFile file(fods);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(largeFontFods);
+    file.close();
+    const QString made = dir_.filePath(QStringLiteral("made"));
+    QVERIFY(convert(fods, QStringLiteral("xls:MS Excel 97"), made));
+    Error error = Error::None;
+    const std::optional<xls::Book> book = xls::readBookFile(QDir(made).filePath(QStringLiteral("buyuk.xls")), &error);
+    QVERIFY(book);
+    QVERIFY(!book->look.empty());
+    QCOMPARE(le16(book->look.fonts[0]), 240); // Arial 12, in twips
+    const std::vector<xls::CellFormat>& formats = book->sheets[0].cellFormats;
+    QVERIFY(!formats.empty() && formats[0].row == 0 && formats[0].col == 0); // the bold cell
+
+    xls::Book changed = *book;
+    changed.sheets[0].cells[{0, 1}] = text(QStringLiteral("85,5"));
+    const QString savedDir = dir_.filePath(QStringLiteral("saved"));
+    QVERIFY(QDir().mkpath(savedDir));
+    const QString saved = QDir(savedDir).filePath(QStringLiteral("buyuk.xls"));
+    QVERIFY(xls::writeBookFile(changed, saved, &error));
+
+    const QStringList problems = biffgrammar::problems(xls::biff::buildWorkbookStream(changed, &error));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    const std::optional<xls::Book> back = xls::readBookFile(saved, &error);
+    QVERIFY(back);
+    QVERIFY(back->look.fonts == book->look.fonts);
+    QVERIFY(back->look.xfs == book->look.xfs);
+    QVERIFY(back->sheets[0].cellFormats == book->sheets[0].cellFormats);
+    QCOMPARE(back->sheets[0].columnWidths, book->sheets[0].columnWidths);
+    QCOMPARE(back->sheets[0].merges, book->sheets[0].merges);
+    QCOMPARE(back->sheets[0].defaultRowHeight, book->sheets[0].defaultRowHeight);
+    QCOMPARE(back->sheets[0].name, QStringLiteral("Notlar"));
+    QCOMPARE(back->sheets[0].cells.at({0, 0}), text(QStringLiteral("Başlık")));
+
+    const QString madeFods = dir_.filePath(QStringLiteral("madefods")),
+                  savedFods = dir_.filePath(QStringLiteral("savedfods"));
+    QVERIFY(convert(QDir(made).filePath(QStringLiteral("buyuk.xls")), QStringLiteral("fods"), madeFods));
+    QVERIFY(convert(saved, QStringLiteral("fods"), savedFods));
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString before = firstColumnWidth(read(QDir(madeFods).filePath(QStringLiteral("buyuk.fods"))));
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(firstColumnWidth(read(QDir(savedFods).filePath(QStringLiteral("buyuk.fods")))), before);
+
+    if (poi::java().isEmpty() && !qEnvironmentVariableIsSet("CI"))
+        return; // Apache POI's own test says that it is missing
+    const std::optional<QString> output = poi::dump(saved);
+    QVERIFY(output);
+    const QStringList lacking = poi::missing(*output, poi::expectedLines(changed));
+    QVERIFY2(lacking.isEmpty(), qPrintable(lacking.join(u'\n')));
+    QVERIFY(output->startsWith(QStringLiteral("font Arial 240\n")));
 }
 
 QTEST_GUILESS_MAIN(TestXlsOffice)

@@ -94,6 +94,7 @@ private slots:
     void readsRecords();
     void rejectsBrokenStreams_data();
     void rejectsBrokenStreams();
+    void damageSaysWhichRecordWhere();
     void rejectsForeignFiles_data();
     void rejectsForeignFiles();
     void damagedFilesFailCleanly();
@@ -154,8 +155,9 @@ void TestXlsReader::readsRecords_data()
                                 number(0, 0, 4) + bof(0x20) + number(0, 1, 96) + eof() + number(1, 0, 5)}})
         << QByteArray("Workbook") << "sheet Birinci\n0,0 N 1\nsheet Gizli\n0,0 N 3\nsheet Gömülü\n0,0 N 4\n1,0 N 5";
 
+    // COLINFO counts Excel's padding in: 3383/256 shows as 12.5 characters, 695/256 as 2.
     QTest::newRow("column widths and merges; what lies beyond 256 columns is left out")
-        << oneSheet({}, colInfo(1, 3, 3200, 0) + colInfo(5, 5, 2560, 1) + colInfo(254, 256, 512, 0)
+        << oneSheet({}, colInfo(1, 3, 3383, 0) + colInfo(5, 5, 2560, 1) + colInfo(254, 256, 695, 0)
                             + record(0x00E5, u16(3) + ref8(0, 1, 0, 2) + ref8(5, 4, 0, 0) + ref8(2, 3, 1, 300))
                             + number(0, 300, 1))
         << QByteArray("Workbook")
@@ -228,6 +230,29 @@ void TestXlsReader::rejectsBrokenStreams()
     Error error = Error::None;
     QVERIFY(!xls::readBook(compound(stream), &error));
     QCOMPARE(error, expected);
+}
+
+// A refusal names the record where the stream stopped making sense and the
+// offset of its header; a stream that ends too soon names the end.
+void TestXlsReader::damageSaysWhichRecordWhere()
+{
+    const QByteArray badIndex = oneSheet(sst(1, uniString(QStringLiteral("a"), false)), labelSst(0, 0, 1));
+    const QByteArray cut = oneSheet({}, number(0, 0, 1)).chopped(4);
+    const QList<std::tuple<QByteArray, QString, qint64>> cases = {
+        {badIndex, QStringLiteral("LABELSST"), badIndex.size() - 4 - 14},
+        {cut, QString(), cut.size()},
+        {bof(5) + u16(0x0042) + u16(100) + "ab", QStringLiteral("CODEPAGE"), 20},
+        {oneSheet({}, record(0x04BC, u16(1)) + record(0x0203, cellHeader(0, 0))), QStringLiteral("NUMBER"),
+         oneSheet({}, {}).size() - 4 + 6},
+    };
+    for (const auto& [stream, record, offset] : cases) {
+        Error error = Error::None;
+        xls::Damage damage;
+        QVERIFY(!xls::readBook(compound(stream), &error, &damage));
+        QCOMPARE(error, Error::Damaged);
+        QCOMPARE(damage.record, record);
+        QCOMPARE(damage.offset, offset);
+    }
 }
 
 void TestXlsReader::rejectsForeignFiles_data()

@@ -1,5 +1,6 @@
 // Writing workbooks and reading them back; the shape of what is written.
 
+#include "biffgrammar.h"
 #include "xlstestutil.h"
 
 #include <QDir>
@@ -83,9 +84,6 @@ std::vector<RecordInfo> recordsOf(const QByteArray& stream)
     return out;
 }
 
-int le16(const QByteArray& b, int at) { return uchar(b[at]) | (uchar(b[at + 1]) << 8); }
-quint32 le32(const QByteArray& b, int at) { return quint32(le16(b, at)) | (quint32(le16(b, at + 2)) << 16); }
-
 } // namespace
 
 class TestXlsRoundTrip : public QObject {
@@ -94,6 +92,10 @@ class TestXlsRoundTrip : public QObject {
 private slots:
     void readsBackWhatItWrote();
     void streamFollowsTheFormat();
+    void streamFollowsTheGrammar_data();
+    void streamFollowsTheGrammar();
+    void grammarWalkFindsWhatIsWrong();
+    void saveKeepsTheLookOfAWorkbookSheetJsMade();
     void refusesWhatTheFormatCannotHold_data();
     void refusesWhatTheFormatCannotHold();
     void writesFilesAtomically();
@@ -196,6 +198,106 @@ void TestXlsRoundTrip::streamFollowsTheFormat()
     }
 }
 
+void TestXlsRoundTrip::streamFollowsTheGrammar_data()
+{
+    QTest::addColumn<xls::Book>("book");
+    QTest::newRow("three sheets of every kind of cell, widths and merges") << sampleBook();
+    xls::Book empty;
+    for (const char* name : {"Sayfa1", "Sayfa2", "Sayfa3"})
+        empty.sheets.emplace_back().name = QString::fromLatin1(name);
+    QTest::newRow("three empty sheets") << empty;
+    xls::Book edges = empty;
+    edges.sheets.resize(1);
+    for (int row : {0, 31, 32, 33, 95, 4000, 65535})
+        edges.sheets[0].cells[{row, row % 256}] = text(QStringLiteral("satır %1").arg(row));
+    QTest::newRow("rows at the ends of their blocks") << edges;
+    xls::Error error = xls::Error::None;
+    std::optional<xls::Book> other = xls::readBookFile(QStringLiteral(XLS_TEST_DATA "/sheetjs.xls"), &error);
+    QVERIFY(other);
+    other->sheets[0].cells[{3, 3}] = text(QStringLiteral("75"));
+    other->sheets[0].cells[{100, 2}] = text(QStringLiteral("yeni"));
+    QTest::newRow("saved over a workbook SheetJS made") << *other;
+}
+
+void TestXlsRoundTrip::streamFollowsTheGrammar()
+{
+    QFETCH(xls::Book, book);
+    Error error = Error::None;
+    const QByteArray stream = xls::biff::buildWorkbookStream(book, &error);
+    QCOMPARE(error, Error::None);
+    const QStringList problems = biffgrammar::problems(stream);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+// The walk itself: a stream with a record missing, a record out of place or
+// an offset wrong does not pass.
+void TestXlsRoundTrip::grammarWalkFindsWhatIsWrong()
+{
+    xls::Book book;
+    book.sheets.emplace_back().name = QStringLiteral("Sayfa1");
+    for (int row : {0, 40})
+        book.sheets[0].cells[{row, 1}] = text(QStringLiteral("not"));
+    Error error = Error::None;
+    const QByteArray good = xls::biff::buildWorkbookStream(book, &error);
+    QVERIFY(biffgrammar::problems(good).isEmpty());
+    const std::vector<RecordInfo> records = recordsOf(good);
+    auto first = [&](int id) {
+        return *std::find_if(records.begin(), records.end(), [id](const RecordInfo& r) { return r.id == id; });
+    };
+    auto patched = [&](int at, const QByteArray& bytes) { return QByteArray(good).replace(at, bytes.size(), bytes); };
+    const QList<std::pair<const char*, QByteArray>> broken = {
+        {"WSBOOL missing", patched(first(xls::biff::RecWsBool).offset, u16(0x0999))},
+        {"COUNTRY before the sheets", patched(first(xls::biff::RecBoundSheet).offset, u16(xls::biff::RecCountry))},
+        {"DBCELL pointing past its first ROW", patched(first(xls::biff::RecDbCell).offset + 4, u32(4))},
+        {"DBCELL missing a row's first cell", patched(first(xls::biff::RecDbCell).offset + 8, u16(2))},
+        {"INDEX not pointing at DEFCOLWIDTH", patched(first(xls::biff::RecIndex).offset + 16, u32(0))},
+        {"INDEX missing a DBCELL", patched(first(xls::biff::RecIndex).offset + 24, u32(1))},
+        {"BOUNDSHEET offset wrong", patched(first(xls::biff::RecBoundSheet).offset + 4, u32(1))},
+        {"cell format beyond the XFs", patched(first(xls::biff::RecLabelSst).offset + 8, u16(999))},
+    };
+    for (const auto& [what, stream] : broken)
+        QVERIFY2(!biffgrammar::problems(stream).isEmpty(), what);
+}
+
+// sheetjs.xls was written by SheetJS 0.18.5 (XLSX.writeFile with bookType
+// "biff8") from two sheets: "Dönem 1" with texts, the numbers 85.5 and 90,
+// columns of 30, 12 and 6 characters and a merge of A5:C5; "Özet" with a
+// text and 7. Its only font is Arial 12, and its cells have XF 16.
+void TestXlsRoundTrip::saveKeepsTheLookOfAWorkbookSheetJsMade()
+{
+    Error error = Error::None;
+    const std::optional<xls::Book> made = xls::readBookFile(QStringLiteral(XLS_TEST_DATA "/sheetjs.xls"), &error);
+    QVERIFY(made);
+    QCOMPARE(made->look.fonts.size(), size_t(1));
+    QCOMPARE(le16(made->look.fonts[0], 0), 240); // 12 pt, in twips
+
+    xls::Book changed = *made;
+    changed.sheets[0].cells[{3, 1}] = text(QStringLiteral("70"));
+    const std::optional<xls::Book> saved = xls::readBook(xls::writeBook(changed), &error);
+    QVERIFY(saved);
+    // The fonts and cell formats as they were; the number formats and styles
+    // that the format requires come after the file's own.
+    QVERIFY(saved->look.fonts == made->look.fonts);
+    QVERIFY(saved->look.xfs == made->look.xfs);
+    QVERIFY(std::equal(made->look.formats.begin(), made->look.formats.end(), saved->look.formats.begin()));
+    QCOMPARE(saved->look.formats.size(), size_t(1 + 8));
+    QCOMPARE(saved->look.styles.size(), size_t(1));
+    QCOMPARE(saved->sheets.size(), made->sheets.size());
+    auto dumped = [](const xls::Sheet& sheet) {
+        xls::Book one;
+        one.sheets = {sheet};
+        return dump(one);
+    };
+    for (size_t s = 0; s < made->sheets.size(); ++s) {
+        QCOMPARE(saved->sheets[s].name, made->sheets[s].name);
+        QCOMPARE(saved->sheets[s].columnWidths, made->sheets[s].columnWidths);
+        QCOMPARE(saved->sheets[s].merges, made->sheets[s].merges);
+        QVERIFY(saved->sheets[s].cellFormats == changed.sheets[s].cellFormats);
+        QCOMPARE(dumped(saved->sheets[s]), dumped(changed.sheets[s]));
+    }
+    QVERIFY(saved->sheets[0].columnWidths.at(0) > 29);
+}
+
 void TestXlsRoundTrip::refusesWhatTheFormatCannotHold_data()
 {
     QTest::addColumn<xls::Book>("book");
@@ -216,6 +318,11 @@ void TestXlsRoundTrip::refusesWhatTheFormatCannotHold_data()
     QTest::newRow("sheet names differing only in case") << with([](xls::Sheet& s, xls::Book& b) {
         b.sheets.push_back(s);
         b.sheets.back().name = QStringLiteral("SAYFA1");
+    });
+    QTest::newRow("more sheets than the sheet list record holds") << with([](xls::Sheet& s, xls::Book& b) {
+        const QString name = s.name; // s goes with the vector's growth
+        for (int i = 1; i <= xls::biff::maxRecordData / 2; ++i)
+            b.sheets.emplace_back().name = name + QString::number(i);
     });
     QTest::newRow("row 65536") << with([](xls::Sheet& s, xls::Book&) { s.cells[{65536, 0}] = text({}); });
     QTest::newRow("column 256") << with([](xls::Sheet& s, xls::Book&) { s.cells[{0, 256}] = text({}); });

@@ -38,6 +38,10 @@ inline QByteArray uniString(const QString& s, bool wide)
     return u16(int(s.size())) + u8(wide ? 1 : 0) + chars(s, wide);
 }
 
+// Little-endian fields of a record body.
+inline int le16(const QByteArray& b, int at = 0) { return uchar(b[at]) | (uchar(b[at + 1]) << 8); }
+inline quint32 le32(const QByteArray& b, int at) { return quint32(le16(b, at)) | (quint32(le16(b, at + 2)) << 16); }
+
 inline QByteArray record(int id, const QByteArray& body) { return u16(id) + u16(int(body.size())) + body; }
 inline QByteArray bof(int type, int version = 0x0600)
 {

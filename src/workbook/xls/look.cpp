@@ -1,0 +1,153 @@
+#include "look.h"
+
+#include "recordio.h"
+
+#include <algorithm>
+
+namespace xls::biff {
+namespace {
+
+QByteArray font(quint16 height, const QString& name)
+{
+    Body b;
+    b.u16(height); // in twips
+    b.u16(0); // no italic, strike-out, outline, shadow
+    b.u16(0x7FFF); // automatic colour
+    b.u16(400); // normal weight
+    b.u16(0); // no super/subscript
+    b.u8(0); // no underline
+    b.u8(0); // family
+    b.u8(0); // character set
+    b.u8(0);
+    b.u8(quint8(name.size()));
+    b.u8(0);
+    b.chars(name, 0, name.size(), false);
+    return b.data;
+}
+
+QByteArray format(quint16 id, const QString& code)
+{
+    Body b;
+    b.u16(id);
+    b.u16(quint16(code.size()));
+    b.u8(0);
+    b.chars(code, 0, code.size(), false);
+    return b.data;
+}
+
+// A style XF has the style bit and no parent; a cell XF is locked and takes
+// everything from the Normal style (XF 0). `notFromStyle` says which
+// attributes a cell XF has of its own, or a style XF leaves alone.
+QByteArray xf(quint16 font, quint16 numberFormat, bool style, quint8 notFromStyle)
+{
+    Body b;
+    b.u16(font);
+    b.u16(numberFormat);
+    b.u16(style ? 0xFFF5 : 0x0001);
+    b.u8(0x20); // bottom aligned
+    b.u8(0); // no rotation
+    b.u8(0); // no indent, no shrink
+    b.u8(notFromStyle);
+    b.u32(0); // no borders
+    b.u32(0);
+    b.u16(0x20C0); // automatic pattern colours
+    return b.data;
+}
+
+QByteArray builtInStyle(quint16 xfIndex, quint8 style)
+{
+    Body b;
+    b.u16(0x8000 | xfIndex);
+    b.u8(style);
+    b.u8(0xFF); // no outline level
+    return b.data;
+}
+
+// Excel's built-in currency and accounting formats, which it writes in every
+// workbook with the currency of its locale.
+const std::vector<QByteArray>& builtInFormats()
+{
+    static const std::vector<QByteArray> formats = {
+        format(5, QStringLiteral("#,##0\\ \"TL\";\\-#,##0\\ \"TL\"")),
+        format(6, QStringLiteral("#,##0\\ \"TL\";[Red]\\-#,##0\\ \"TL\"")),
+        format(7, QStringLiteral("#,##0.00\\ \"TL\";\\-#,##0.00\\ \"TL\"")),
+        format(8, QStringLiteral("#,##0.00\\ \"TL\";[Red]\\-#,##0.00\\ \"TL\"")),
+        format(0x2A, QStringLiteral("_-* #,##0\\ \"TL\"_-;\\-* #,##0\\ \"TL\"_-;_-* \"-\"\\ \"TL\"_-;_-@_-")),
+        format(0x29, QStringLiteral("_-* #,##0\\ _T_L_-;\\-* #,##0\\ _T_L_-;_-* \"-\"\\ _T_L_-;_-@_-")),
+        format(0x2C, QStringLiteral("_-* #,##0.00\\ \"TL\"_-;\\-* #,##0.00\\ \"TL\"_-;_-* \"-\"??\\ \"TL\"_-;_-@_-")),
+        format(0x2B, QStringLiteral("_-* #,##0.00\\ _T_L_-;\\-* #,##0.00\\ _T_L_-;_-* \"-\"??\\ _T_L_-;_-@_-")),
+    };
+    return formats;
+}
+
+quint16 formatId(const QByteArray& body)
+{
+    return body.size() >= 2 ? le16(reinterpret_cast<const uchar*>(body.data())) : 0;
+}
+
+const Look& standardLook()
+{
+    static const Look look = [] {
+        Look l;
+        // Four fonts: Excel leaves font index 4 out, so a fifth would be font 5.
+        for (int i = 0; i < 4; ++i)
+            l.fonts.push_back(font(200, QStringLiteral("Arial")));
+        l.formats = builtInFormats();
+        // 0 the Normal style, 1-14 the outline styles, 15 the default cell
+        // format, 16-20 the Comma, Currency and Percent styles.
+        l.xfs.push_back(xf(0, 0, true, 0));
+        for (quint16 i = 1; i < 15; ++i)
+            l.xfs.push_back(xf(i <= 4 ? (i <= 2 ? 1 : 2) : 0, 0, true, 0xF4));
+        l.xfs.push_back(xf(0, 0, false, 0));
+        for (quint16 numberFormat : {0x2B, 0x29, 0x2C, 0x2A, 0x09})
+            l.xfs.push_back(xf(1, numberFormat, true, 0xF8));
+        l.styles = {builtInStyle(16, 3), builtInStyle(17, 6), builtInStyle(18, 4),
+                    builtInStyle(19, 7), builtInStyle(0, 0),  builtInStyle(20, 5)};
+        return l;
+    }();
+    return look;
+}
+
+bool isStyleXf(const QByteArray& body) { return body.size() >= 6 && (uchar(body[4]) & 0x04); }
+
+bool fitRecords(const std::vector<QByteArray>& bodies)
+{
+    return std::all_of(bodies.begin(), bodies.end(), [](const QByteArray& b) { return b.size() <= maxRecordData; });
+}
+
+} // namespace
+
+Look writtenLook(const Look& kept)
+{
+    if (kept.empty())
+        return standardLook();
+    Look look = kept;
+    for (const QByteArray& builtIn : builtInFormats()) {
+        if (std::none_of(kept.formats.begin(), kept.formats.end(),
+                         [&](const QByteArray& f) { return formatId(f) == formatId(builtIn); }))
+            look.formats.push_back(builtIn);
+    }
+    if (look.styles.empty())
+        look.styles.push_back(builtInStyle(0, 0));
+    return look;
+}
+
+bool usableLook(const Look& look)
+{
+    return !look.fonts.empty() && look.fonts.size() <= maxFonts && writtenLook(look).formats.size() <= maxFormats
+           && look.xfs.size() >= minXfs && look.xfs.size() <= maxXfs && look.styles.size() <= maxXfs
+           && fitRecords(look.fonts) && fitRecords(look.formats) && fitRecords(look.xfs) && fitRecords(look.styles)
+           && look.palette.size() <= maxRecordData && defaultXf(look) >= 0;
+}
+
+int defaultXf(const Look& look)
+{
+    const Look& l = look.empty() ? standardLook() : look;
+    for (size_t i = 15; i < l.xfs.size(); ++i) {
+        if (!isStyleXf(l.xfs[i]))
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace xls::biff
