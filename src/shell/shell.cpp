@@ -1,6 +1,6 @@
 #include "shell.h"
 
-#include "pages/subject/subjecttable.h"
+#include "school/subjecttable.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pageregistry.h"
+#include "runtime/pageregistry.h"
 
 #include <QObject>
 #include <QString>

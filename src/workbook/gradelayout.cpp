@@ -1,6 +1,6 @@
 #include "gradelayout.h"
 
-#include "pages/subject/subjecttable.h"
+#include "school/subjecttable.h"
 
 #include <algorithm>
 

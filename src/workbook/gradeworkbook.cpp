@@ -1,7 +1,7 @@
 #include "gradeworkbook.h"
 
 #include "gradelayout.h"
-#include "pages/subject/subjecttable.h"
+#include "school/subjecttable.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "spreadsheet.h"

@@ -5,7 +5,7 @@
 
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 #include "support/step.h"

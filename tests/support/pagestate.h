@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/pageregistry.h"
+#include "runtime/pageregistry.h"
 
 #include <QEvent>
 #include <utility>

@@ -4,7 +4,7 @@
 // field each value cell holds; and helpers over the program's pages.
 
 #include "runtime/controls.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "xls/xlsbook.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "gradetestutil.h"
 #include "runtime/numbertext.h"
-#include "shell/homepage.h"
+#include "pages/home/homepage.h"
 #include "support/scripteddialogs.h"
 
 #include <QAction>

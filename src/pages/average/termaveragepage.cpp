@@ -1,9 +1,9 @@
 #include "termaveragepage.h"
 
-#include "pages/subject/subjecttable.h"
+#include "school/subjecttable.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
-#include "shell/sharedmenu.h"
+#include "operations/sharedmenu.h"
 #include "shell/shell.h"
 #include "termaverage.h"
 

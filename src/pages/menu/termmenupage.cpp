@@ -1,7 +1,7 @@
 #include "termmenupage.h"
 
 #include "runtime/controls.h"
-#include "shell/sharedmenu.h"
+#include "operations/sharedmenu.h"
 #include "shell/shell.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "pages/average/termaveragepage.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
-#include "shell/sharedmenu.h"
+#include "operations/sharedmenu.h"
 #include "shell/shell.h"
 #include "subjectresults.h"
 

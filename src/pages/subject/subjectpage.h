@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/page.h"
-#include "subjecttable.h"
+#include "school/subjecttable.h"
 
 class Shell;
 

@@ -5,7 +5,7 @@
 #include "pages/average/termaverage.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
-#include "shell/sharedmenu.h"
+#include "operations/sharedmenu.h"
 #include "shell/shell.h"
 
 namespace {

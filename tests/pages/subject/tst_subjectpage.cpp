@@ -1,7 +1,7 @@
-#include "pages/subject/subjecttable.h"
+#include "school/subjecttable.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>

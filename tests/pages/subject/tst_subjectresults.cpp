@@ -1,5 +1,5 @@
 #include "pages/subject/subjectresults.h"
-#include "pages/subject/subjecttable.h"
+#include "school/subjecttable.h"
 #include "runtime/numbertext.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 

@@ -1,6 +1,6 @@
 #include "sharedmenu.h"
 
-#include "shell.h"
+#include "shell/shell.h"
 
 #include <QAction>
 

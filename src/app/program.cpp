@@ -1,10 +1,10 @@
 #include "program.h"
 
-#include "homepage.h"
+#include "pages/home/homepage.h"
 #include "pages/average/termaveragepage.h"
 #include "pages/menu/termmenupage.h"
 #include "pages/subject/subjectpage.h"
-#include "pages/subject/subjecttable.h"
+#include "school/subjecttable.h"
 #include "pages/yearend/yearendpage.h"
 #include "runtime/controls.h"
 #include "workbook/gradeworkbook.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pageregistry.h"
-#include "shell.h"
+#include "runtime/pageregistry.h"
+#include "shell/shell.h"
 
 // The program: every page registered in start-up order, the shell's
 // operations over them, and the start-up itself.

@@ -1,8 +1,8 @@
 #include "homepage.h"
 
 #include "runtime/controls.h"
-#include "sharedmenu.h"
-#include "shell.h"
+#include "operations/sharedmenu.h"
+#include "shell/shell.h"
 
 namespace {
 
