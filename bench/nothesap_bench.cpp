@@ -1,7 +1,7 @@
-#include "school/subjecttable.h"
+#include "app/program.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "app/program.h"
+#include "school/subjecttable.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -97,10 +97,6 @@ int main(int argc, char** argv)
     std::printf("full Hesapla round (22 subject pages, both averages, year-end): %.1f ms\n",
                 round.nsecsElapsed() / 1e6);
 
-    if (!shell.hasWorkbook()) {
-        std::printf("no grade workbook in this build: save and open not measured\n");
-        return 0;
-    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.xls"));
     auto saveAs = [&] {

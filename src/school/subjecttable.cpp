@@ -22,71 +22,73 @@ constexpr Subject subjects[11] = {
     {2, 0, 0, u"İleri (Ortalama)"}, // Teknoloji ve Tasarım
 };
 
+constexpr bool commonExamsComeFirst()
+{
+    for (int k = 0; k < 11; ++k)
+        if ((subjects[k].commonExamEntry != 0) != (k < commonExamSubjects))
+            return false;
+    return true;
+}
+static_assert(commonExamsComeFirst(), "a score field for each of the first subjects, and only for them");
+
 struct PageData {
+    Term term;
     const char16_t* page;
     const char16_t* caption;
-    const char16_t* goToSelfItem;
     int forwardDesignWidth;
     bool homeButtonHidesFirst = false;
     bool homeItemHidesFirst = false;
 };
 
-// Each term's pages in subject order. The captions are the pages' own, as
-// they have always read (the Term II İnkılap page's says "I. DÖNEM"). The
-// Teknoloji ve Tasarım pages and the Term II Görsel Sanatlar page hide
-// themselves before the home page comes up.
-constexpr PageData term1Pages[11] = {
-    {u"form3", u"I. DÖNEM Türkçe", u"mnuiturkce", 1200},
-    {u"Form4", u"I. DÖNEM Matematik", u"mnuimatematik", 2100},
-    {u"Form5", u"I. DÖNEM Fen ve Teknoloji", u"mnuifenteknoloji", 1200},
-    {u"Form6", u"I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", u"mnuiinkilap", 1200},
-    {u"Form7", u"I. DÖNEM İngilizce", u"mnuiingilizce", 1200},
-    {u"Form8", u"I. DÖNEM Din Kültürü ve Ahlak Bilgisi", u"mnuidinkulturu", 1200},
-    {u"Form9", u"I. DÖNEM Beden Eğitimi", u"mnuibeden", 2100},
-    {u"Form10", u"I. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", u"mnuivatandaslik", 1200},
-    {u"Form11", u"I. DÖNEM Müzik", u"mnuimuzik", 1200},
-    {u"Form12", u"I. DÖNEM Görsel Sanatlar", u"mnuigorsel", 1200},
-    {u"Form13", u"I. DÖNEM Teknoloji ve Tasarım", u"mnuteknolojitasarim", 1200, true},
+// Each term's pages in subject order. The captions are the pages' own (the
+// Term II İnkılap page's says "I. DÖNEM"). The Teknoloji ve Tasarım pages
+// and the Term II Görsel Sanatlar page hide themselves before the home page
+// comes up.
+constexpr PageData pages[22] = {
+    {Term::I, u"form3", u"I. DÖNEM Türkçe", 1200},
+    {Term::I, u"Form4", u"I. DÖNEM Matematik", 2100},
+    {Term::I, u"Form5", u"I. DÖNEM Fen ve Teknoloji", 1200},
+    {Term::I, u"Form6", u"I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", 1200},
+    {Term::I, u"Form7", u"I. DÖNEM İngilizce", 1200},
+    {Term::I, u"Form8", u"I. DÖNEM Din Kültürü ve Ahlak Bilgisi", 1200},
+    {Term::I, u"Form9", u"I. DÖNEM Beden Eğitimi", 2100},
+    {Term::I, u"Form10", u"I. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", 1200},
+    {Term::I, u"Form11", u"I. DÖNEM Müzik", 1200},
+    {Term::I, u"Form12", u"I. DÖNEM Görsel Sanatlar", 1200},
+    {Term::I, u"Form13", u"I. DÖNEM Teknoloji ve Tasarım", 1200, true},
+    {Term::II, u"Form15", u"II. DÖNEM Türkçe", 1200},
+    {Term::II, u"Form16", u"II. DÖNEM Matematik", 1200},
+    {Term::II, u"Form17", u"II. DÖNEM Fen ve Teknoloji", 1200},
+    {Term::II, u"Form18", u"I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", 1200},
+    {Term::II, u"Form19", u"II. DÖNEM İngilizce", 1200},
+    {Term::II, u"Form20", u"II. DÖNEM Dinh Kültürü ve Ahlak Bilgisi", 1200},
+    {Term::II, u"Form21", u"II. DÖNEM Beden Eğitimi", 1200},
+    {Term::II, u"Form22", u"II. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", 1200},
+    {Term::II, u"Form23", u"II. DÖNEM Müzik", 1200},
+    {Term::II, u"Form24", u"II. DÖNEM Görsel Sanatlar", 1200, true, true},
+    {Term::II, u"Form25", u"II. DÖNEM Teknoloji ve Tasarım", 1200, true},
 };
-constexpr PageData term2Pages[11] = {
-    {u"Form15", u"II. DÖNEM Türkçe", u"mnuiiturkce", 1200},
-    {u"Form16", u"II. DÖNEM Matematik", u"mnuiimatematik", 1200},
-    {u"Form17", u"II. DÖNEM Fen ve Teknoloji", u"mnuiifenteknoloji", 1200},
-    {u"Form18", u"I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", u"mnuiiinkilap", 1200},
-    {u"Form19", u"II. DÖNEM İngilizce", u"mnuiiingilizce", 1200},
-    {u"Form20", u"II. DÖNEM Dinh Kültürü ve Ahlak Bilgisi", u"mnuiidinkulturu", 1200},
-    {u"Form21", u"II. DÖNEM Beden Eğitimi", u"mnuiibeden", 1200},
-    {u"Form22", u"II. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", u"mnuiivatandaslik", 1200},
-    {u"Form23", u"II. DÖNEM Müzik", u"mnuiimuzik", 1200},
-    {u"Form24", u"II. DÖNEM Görsel Sanatlar", u"mnuiigorsel", 1200, true, true},
-    // The go-to menus of the subject pages have no item for this page.
-    {u"Form25", u"II. DÖNEM Teknoloji ve Tasarım", u"", 1200, true},
-};
-
-void addTerm(std::vector<SubjectRow>& rows, Term term, const PageData (&pages)[11])
-{
-    const QString back = term == Term::I ? QStringLiteral("Geri(I. Dönem)") : QStringLiteral("Geri(II. Dönem)");
-    for (int k = 0; k < 11; ++k) {
-        const Subject& s = subjects[k];
-        const PageData& p = pages[k];
-        rows.push_back({QString::fromUtf16(p.page), term, k, QString::fromUtf16(p.caption), back,
-                        QString::fromUtf16(s.forwardCaption),
-                        k + 1 < 11 ? QString::fromUtf16(pages[k + 1].page) : termAveragePage(term),
-                        p.forwardDesignWidth, s.weeklyHours, s.commonExamEntry, s.commonExamWeight,
-                        s.commonExamEntry ? QStringLiteral("Text%1").arg(k + 1) : QString(),
-                        QString::fromUtf16(p.goToSelfItem), p.homeButtonHidesFirst, p.homeItemHidesFirst, 4 + k});
-    }
-}
 
 std::vector<SubjectRow> buildRows()
 {
     std::vector<SubjectRow> rows;
-    addTerm(rows, Term::I, term1Pages);
-    addTerm(rows, Term::II, term2Pages);
+    for (int i = 0; i < 22; ++i) {
+        const PageData& p = pages[i];
+        const int k = i % 11;
+        const Subject& s = subjects[k];
+        const QString back = p.term == Term::I ? QStringLiteral("Geri(I. Dönem)") : QStringLiteral("Geri(II. Dönem)");
+        rows.push_back({QString::fromUtf16(p.page), p.term, k, QString::fromUtf16(p.caption), back,
+                        QString::fromUtf16(s.forwardCaption),
+                        k + 1 < 11 ? QString::fromUtf16(pages[i + 1].page) : termAveragePage(p.term),
+                        p.forwardDesignWidth, s.weeklyHours, s.commonExamEntry, s.commonExamWeight,
+                        s.commonExamEntry ? k + 1 : 0, p.homeButtonHidesFirst, p.homeItemHidesFirst});
+    }
     return rows;
 }
 
 } // namespace
+
+const QString layoutMasterPage = QString::fromUtf16(pages[0].page);
 
 const std::vector<SubjectRow>& subjectRows()
 {
@@ -110,5 +112,17 @@ QStringList subjectPageNames()
     return names;
 }
 
-QString termMenuPage(Term term) { return term == Term::I ? QStringLiteral("Form2") : QStringLiteral("Form14"); }
-QString termAveragePage(Term term) { return term == Term::I ? QStringLiteral("form26") : QStringLiteral("form27"); }
+QStringList subjectPages(Term term)
+{
+    QStringList names;
+    for (const SubjectRow& row : subjectRows())
+        if (row.term == term)
+            names << row.page;
+    return names;
+}
+
+CommonExam commonExam(int scoreField)
+{
+    const Subject& s = subjects[scoreField - 1];
+    return {s.commonExamEntry, s.commonExamWeight};
+}

@@ -1,65 +1,61 @@
 #include "termaveragepage.h"
 
-#include "school/subjecttable.h"
+#include "operations/commonexamfeed.h"
+#include "operations/sharedmenu.h"
+#include "operations/sharedoperations.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
-#include "operations/sharedmenu.h"
-#include "shell/shell.h"
+#include "runtime/page.h"
+#include "school/sharedfields.h"
+#include "school/subjecttable.h"
+#include "school/yearendmark.h"
 #include "termaverage.h"
 
 namespace {
 
-const QString yearEndPage = QStringLiteral("form28");
-const QString termAopField = QStringLiteral("Text7");
-const QString termOspField = QStringLiteral("Text8");
+const QString& termAopField = TermAverageField::termAop;
+const QString& termOspField = TermAverageField::termOsp;
 
-QString textName(int n) { return QStringLiteral("Text%1").arg(n); }
-QString labelName(int n) { return QStringLiteral("Label%1").arg(n); }
+// The pupil header, where the page shows the class and the name.
+const QString classBox = QStringLiteral("Text9");
+const QString nameBox = QStringLiteral("Text11");
 
-// What the two term average pages differ in.
+// What the two term average pages differ in. Each goes back to its term's
+// last subject page.
 struct TermDesign {
-    QString page;
     Term term;
     QString caption; // the window caption, also the subject box's text
     QString aopCaption;
     QString ospCaption;
     QString forwardCaption;
     QString forwardTarget;
-    QString backTarget;
-    QString otherPage; // the other term's average page
-    QString yearEndOspField; // where the term OSP goes on the year-end page
     QString termWord; // the term as the score fields' messages name it
     bool aopLock; // the term AOP locks when a subject's AOP share exists at creation
     bool designedPlace; // restored to its designed place, not where new windows go
 };
 
-const TermDesign termI{QStringLiteral("form26"),
-                       Term::I,
+const TermDesign termI{Term::I,
                        QStringLiteral("I. DÖNEM ORTALAMA"),
                        QStringLiteral("I. DÖNEM SONU AOP"),
                        QStringLiteral("I. DÖNEM SONU OSP"),
                        QStringLiteral("İleri(II. DÖNEM)"),
-                       QStringLiteral("Form14"),
-                       QStringLiteral("Form13"),
-                       QStringLiteral("form27"),
-                       QStringLiteral("Text4"),
+                       termMenuPage(Term::II),
                        QStringLiteral("I. Dönem"),
                        false,
                        false};
 
-const TermDesign termII{QStringLiteral("form27"),
-                        Term::II,
+const TermDesign termII{Term::II,
                         QStringLiteral("II. DÖNEM ORTALAMA"),
                         QStringLiteral("II. DÖNEM SONU AOP"),
                         QStringLiteral("II. DÖNEM SONU VAKO"),
                         QStringLiteral("İleri(Yıl Sonu)"),
-                        QStringLiteral("form28"),
-                        QStringLiteral("Form25"),
-                        QStringLiteral("form26"),
-                        QStringLiteral("Text5"),
+                        yearEndPage,
                         QStringLiteral("II. Dönem"),
                         true,
                         true};
+
+Term otherTerm(Term term) { return term == Term::I ? Term::II : Term::I; }
 
 // The design: each box beside its caption, then the buttons, in twips.
 struct CaptionedBox {
@@ -92,16 +88,15 @@ constexpr PlacedButton buttons[] = {
 };
 
 // The six common-exam subjects as the score fields' labels and messages
-// name them, and the exam that holds each one's common-exam mark.
+// name them.
 struct ScoreSubject {
     const char16_t* caption;
     const char16_t* shortName;
-    int exam;
 };
 constexpr ScoreSubject scoreSubjects[TermAverage::scoreFieldCount] = {
-    {u"TÜRKÇE", u"Türkçe", 2},           {u"MATEMATİK", u"Matematik", 2},
-    {u"FEN VE TEK.", u"Fen ve Tek.", 2}, {u"T.C. İNK. VE ATA.", u"TC İnk. Tar. ve Ata.", 1},
-    {u"İNGİLİZCE", u"İngilizce", 2},     {u"DİN KÜL. VE AHL. BİL.", u"Din Kül. ve Ahl. Bil.", 1},
+    {u"TÜRKÇE", u"Türkçe"},           {u"MATEMATİK", u"Matematik"},
+    {u"FEN VE TEK.", u"Fen ve Tek."}, {u"T.C. İNK. VE ATA.", u"TC İnk. Tar. ve Ata."},
+    {u"İNGİLİZCE", u"İngilizce"},     {u"DİN KÜL. VE AHL. BİL.", u"Din Kül. ve Ahl. Bil."},
 };
 
 const char16_t mixedOriginsMessage[] = u"Ya ilgili derslere giderek OSP puanlarını oluşturunuz ya da  ders alanlarına "
@@ -111,20 +106,17 @@ const char16_t aopIncompleteMessage[] =
     u"alanını temizleyerek buraya 0-100 arasında bir sayı giriniz.";
 const char16_t termAopMessage[] = u"AOP alanına 0-100 Arasında bir sayı Giriniz.";
 
-class TermAveragePage : public Page {
+class TermAveragePage : public Page, public CommonExamFeed {
 public:
-    TermAveragePage(Shell& shell, const TermDesign& design);
+    TermAveragePage(SharedOperations& operations, const TermDesign& design);
     void initialise() override;
 
-    // The common-exam feed's write, remembered as fed until the field
-    // changes in any other way.
-    void feedScore(int scoreField, const QString& score);
+    void feedScore(int scoreField, const QString& score) override;
 
 private:
     QString scoreMessage(int scoreField) const;
     QString fieldOf(const QString& page, const QString& name);
     QString scoreSubjectPage(int scoreField) const;
-    QStringList termSubjectPages() const;
     bool scoreIsFed(int scoreField);
 
     bool checkScoreOnLeaving(int scoreField);
@@ -135,14 +127,14 @@ private:
     void clearPage();
     void applyAopLock();
 
-    Shell& m_shell;
+    SharedOperations& m_operations;
     const TermDesign& m_design;
     std::array<bool, TermAverage::scoreFieldCount> m_fed{};
     bool m_feeding = false;
 };
 
-TermAveragePage::TermAveragePage(Shell& shell, const TermDesign& design)
-    : Page(design.page), m_shell(shell), m_design(design)
+TermAveragePage::TermAveragePage(SharedOperations& operations, const TermDesign& design)
+    : Page(termAveragePage(design.term)), m_operations(operations), m_design(design)
 {
     for (const CaptionedBox& pair : captionedBoxes) {
         addLabel(QString::fromLatin1(pair.label), pair.labelAt, {});
@@ -159,7 +151,7 @@ TermAveragePage::TermAveragePage(Shell& shell, const TermDesign& design)
         resize(designedSize);
 
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k) {
-        TextBox* box = textBox(textName(k));
+        TextBox* box = textBox(textBoxName(k));
         box->setLeaveCheck([this, k] { return checkScoreOnLeaving(k); });
         connect(box, &TextBox::changed, this, [this, k] {
             if (!m_feeding)
@@ -174,14 +166,13 @@ TermAveragePage::TermAveragePage(Shell& shell, const TermDesign& design)
     auto onClick = [this](const char* name, auto handler) {
         connect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
     };
-    onClick("Command1", [this] { m_shell.goTo(this, QStringLiteral("Form1")); });
-    onClick("Command2", [this] { m_shell.goTo(this, m_design.backTarget); });
-    onClick("Command3", [this] { m_shell.goTo(this, m_design.forwardTarget); });
+    onClick("Command1", [this] { m_operations.goTo(this, homePage); });
+    onClick("Command2", [this] { m_operations.goTo(this, subjectPages(m_design.term).last()); });
+    onClick("Command3", [this] { m_operations.goTo(this, m_design.forwardTarget); });
     onClick("Command4", [this] { clearPage(); });
     onClick("Command5", [this] { computeTermAverage(); });
 
-    buildMenus(sharedMenuTable(MenuVariant{}));
-    attachSharedMenu(this, m_shell);
+    addSharedMenu(this, m_operations, MenuVariant{});
 }
 
 void TermAveragePage::initialise()
@@ -195,7 +186,7 @@ void TermAveragePage::initialise()
     colour({"Label9", "Text9", "Label10", "Text10", "Label11", "Text11"}, 0x80FF80);
     colour({"Label7", "Text7", "Label8", "Text8"}, 0xFF0000);
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
-        colour({labelName(k), textName(k)}, 0xFF8080);
+        colour({labelName(k), textBoxName(k)}, 0xFF8080);
     colour({"Command1"}, 0x0080FF);
     colour({"Command3"}, 0xFFFF80);
     colour({"Command2"}, 0x408080);
@@ -203,9 +194,9 @@ void TermAveragePage::initialise()
     colour({"Command5"}, 0xC0C0C0);
     setWindowTitle(m_design.caption);
 
-    if (Page* home = m_shell.home()) {
-        setText(QStringLiteral("Text9"), home->text(QStringLiteral("Text2")));
-        setText(QStringLiteral("Text11"), home->text(QStringLiteral("Text1")));
+    if (Page* home = m_operations.home()) {
+        setText(classBox, home->text(HomeField::className));
+        setText(nameBox, home->text(HomeField::name));
     }
 
     setText(QStringLiteral("Command1"), QStringLiteral("Ana Sayfa"));
@@ -224,13 +215,13 @@ void TermAveragePage::initialise()
 
     setTabOrder({"Text9", "Text10", "Text11", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8",
                  "Command1", "Command4", "Command5", "Command2", "Command3"});
-    textBox(QStringLiteral("Text9"))->setReadOnly(true);
-    textBox(QStringLiteral("Text11"))->setReadOnly(true);
+    textBox(classBox)->setReadOnly(true);
+    textBox(nameBox)->setReadOnly(true);
 
     // Emptying the term AOP reads the other term's page, which is created
     // here at start-up.
     for (int n = 1; n <= 8; ++n)
-        setText(textName(n), QString());
+        setText(textBoxName(n), QString());
 
     if (m_design.aopLock)
         applyAopLock();
@@ -239,8 +230,8 @@ void TermAveragePage::initialise()
 void TermAveragePage::applyAopLock()
 {
     bool shareGiven = false;
-    for (const QString& page : termSubjectPages())
-        shareGiven = !fieldOf(page, QStringLiteral("Text32")).isEmpty() || shareGiven;
+    for (const QString& page : subjectPages(m_design.term))
+        shareGiven = !fieldOf(page, SubjectField::results[SubjectField::aopShare]).isEmpty() || shareGiven;
     if (shareGiven)
         textBox(termAopField)->setReadOnly(true);
 }
@@ -250,32 +241,23 @@ QString TermAveragePage::scoreMessage(int scoreField) const
     const ScoreSubject& subject = scoreSubjects[scoreField - 1];
     return QStringLiteral("Ya %1 %2 dersine giderek  %3. Sınav(VAKO) puanını giriniz ya da %1 VAKO %2 "
                           "puanını(0-100 Arasında kat sayısız olarak) Giriniz.")
-        .arg(m_design.termWord, QString::fromUtf16(subject.shortName), QString::number(subject.exam));
+        .arg(m_design.termWord, QString::fromUtf16(subject.shortName), QString::number(commonExam(scoreField).entry));
 }
 
 // A field of another page; a page that was closed is created again for the
-// read, and one the program does not have yet reads as empty.
+// read. A score field without a subject page reads as empty.
 QString TermAveragePage::fieldOf(const QString& page, const QString& name)
 {
-    Page* source = page.isEmpty() ? nullptr : m_shell.page(page);
+    Page* source = page.isEmpty() ? nullptr : m_operations.page(page);
     return source ? source->text(name) : QString();
 }
 
 QString TermAveragePage::scoreSubjectPage(int scoreField) const
 {
     for (const SubjectRow& row : subjectRows())
-        if (row.term == m_design.term && row.scoreField == textName(scoreField))
+        if (row.term == m_design.term && row.scoreField == scoreField)
             return row.page;
     return {};
-}
-
-QStringList TermAveragePage::termSubjectPages() const
-{
-    QStringList pages;
-    for (const SubjectRow& row : subjectRows())
-        if (row.term == m_design.term)
-            pages << row.page;
-    return pages;
 }
 
 // A score counts as weighted already when it equals its subject page's OSP
@@ -283,24 +265,24 @@ QStringList TermAveragePage::termSubjectPages() const
 // (the share appears only with the subject page's Hesapla).
 bool TermAveragePage::scoreIsFed(int scoreField)
 {
-    const QString share = fieldOf(scoreSubjectPage(scoreField), QStringLiteral("Text34"));
-    return text(textName(scoreField)) == share || m_fed[scoreField - 1];
+    const QString share = fieldOf(scoreSubjectPage(scoreField), SubjectField::results[SubjectField::ospShare]);
+    return text(textBoxName(scoreField)) == share || m_fed[scoreField - 1];
 }
 
 void TermAveragePage::feedScore(int scoreField, const QString& score)
 {
     m_feeding = true;
-    setText(textName(scoreField), score);
+    setText(textBoxName(scoreField), score);
     m_feeding = false;
     m_fed[scoreField - 1] = true;
 }
 
 bool TermAveragePage::checkScoreOnLeaving(int scoreField)
 {
-    if (scoreIsFed(scoreField) || TermAverage::isPlainScore(text(textName(scoreField))))
+    if (scoreIsFed(scoreField) || TermAverage::isPlainScore(text(textBoxName(scoreField))))
         return true;
     dialogs().warning(scoreMessage(scoreField));
-    setText(textName(scoreField), QString());
+    setText(textBoxName(scoreField), QString());
     return false;
 }
 
@@ -316,13 +298,12 @@ bool TermAveragePage::checkTermAopOnLeaving()
 void TermAveragePage::updateYearEndMark()
 {
     const QString own = text(termAopField);
-    const QString other = fieldOf(m_design.otherPage, termAopField);
-    const std::optional<QString> mark =
-        m_design.term == Term::I ? TermAverage::yearEndMark(own, other) : TermAverage::yearEndMark(other, own);
+    const QString other = fieldOf(termAveragePage(otherTerm(m_design.term)), termAopField);
+    const std::optional<QString> mark = m_design.term == Term::I ? yearEndMark(own, other) : yearEndMark(other, own);
     if (!mark)
         return;
-    if (Page* yearEnd = m_shell.page(yearEndPage))
-        yearEnd->setText(QStringLiteral("Text3"), *mark);
+    if (Page* yearEnd = m_operations.page(yearEndPage))
+        yearEnd->setText(YearEndField::eighthGradeMark, *mark);
 }
 
 void TermAveragePage::copyTermOsp()
@@ -330,25 +311,25 @@ void TermAveragePage::copyTermOsp()
     const QString osp = text(termOspField);
     if (osp.isEmpty())
         return;
-    if (Page* yearEnd = m_shell.page(yearEndPage))
-        yearEnd->setText(m_design.yearEndOspField, osp);
+    if (Page* yearEnd = m_operations.page(yearEndPage))
+        yearEnd->setText(YearEndField::termOsp(m_design.term), osp);
 }
 
 void TermAveragePage::computeTermAverage()
 {
     TermAverage::Inputs inputs;
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
-        inputs.scores[k - 1] = text(textName(k));
+        inputs.scores[k - 1] = text(textBoxName(k));
     if (const int failed = TermAverage::failingScoreField(inputs.scores)) {
         dialogs().warning(scoreMessage(failed));
-        setText(textName(failed), QString());
-        textBox(textName(failed))->setFocus(Qt::OtherFocusReason);
+        setText(textBoxName(failed), QString());
+        textBox(textBoxName(failed))->setFocus(Qt::OtherFocusReason);
         return;
     }
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
         inputs.fed[k - 1] = scoreIsFed(k);
-    for (const QString& page : termSubjectPages())
-        inputs.aopShares << fieldOf(page, QStringLiteral("Text32"));
+    for (const QString& page : subjectPages(m_design.term))
+        inputs.aopShares << fieldOf(page, SubjectField::results[SubjectField::aopShare]);
     inputs.termAop = text(termAopField);
 
     const TermAverage::Outcome outcome = TermAverage::compute(inputs);
@@ -356,7 +337,7 @@ void TermAveragePage::computeTermAverage()
         setText(termOspField, *outcome.termOsp);
     if (outcome.mixedOrigins)
         dialogs().warning(QString::fromUtf16(mixedOriginsMessage));
-    textBox(textName(1))->setFocus(Qt::OtherFocusReason);
+    textBox(textBoxName(1))->setFocus(Qt::OtherFocusReason);
     if (outcome.termAop)
         setText(termAopField, *outcome.termAop);
     if (outcome.aopIncomplete)
@@ -368,31 +349,28 @@ void TermAveragePage::computeTermAverage()
 void TermAveragePage::clearPage()
 {
     for (int n = 1; n <= 8; ++n)
-        setText(textName(n), QString());
+        setText(textBoxName(n), QString());
 }
 
-int scoreFieldNumber(const QString& name)
+// What the operations over every page touch here: the header; the reset
+// empties the eight values, and each of them is entered data, the term OSP
+// first.
+PageFields sharedFields()
 {
-    bool ok = false;
-    const int n = name.startsWith(QStringLiteral("Text")) ? name.mid(4).toInt(&ok) : 0;
-    return ok && n >= 1 && n <= TermAverage::scoreFieldCount ? n : 0;
+    PageFields f = PageFields::withHeader(nameBox, classBox);
+    for (int n = 1; n <= 8; ++n)
+        f.resetBoxes << textBoxName(n);
+    f.enteredTexts = {termOspField};
+    f.typedValues = f.resetBoxes;
+    return f;
 }
 
 } // namespace
 
-void registerTermAveragePages(Shell& shell)
+void addTermAveragePages(SharedOperations& operations)
 {
-    for (const TermDesign* design : {&termI, &termII}) {
-        shell.registry().add(design->page, [&shell, design] { return new TermAveragePage(shell, *design); });
-        shell.addHeaderFields(design->page, QStringLiteral("Text11"), QStringLiteral("Text9"));
-    }
-}
-
-void feedCommonExamScore(Shell& shell, const QString& averagePage, const QString& scoreField, const QString& score)
-{
-    Page* page = shell.page(averagePage);
-    if (auto* average = dynamic_cast<TermAveragePage*>(page); average && scoreFieldNumber(scoreField))
-        average->feedScore(scoreFieldNumber(scoreField), score);
-    else if (page)
-        page->setText(scoreField, score);
+    for (const TermDesign* design : {&termI, &termII})
+        operations.addPage(
+            termAveragePage(design->term), [&operations, design] { return new TermAveragePage(operations, *design); },
+            sharedFields());
 }

@@ -1,8 +1,10 @@
 #include "termmenupage.h"
 
-#include "runtime/controls.h"
 #include "operations/sharedmenu.h"
-#include "shell/shell.h"
+#include "operations/sharedoperations.h"
+#include "runtime/controlnames.h"
+#include "runtime/controls.h"
+#include "school/subjecttable.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -45,46 +47,37 @@ constexpr ButtonDesign buttonDesigns[15] = {
 constexpr unsigned pageColour = 0xFFFF00;
 constexpr unsigned headerColour = 0x80FF80;
 
-QString buttonName(int n) { return QStringLiteral("Command%1").arg(n); }
-
-const QStringList term1Subjects = {
-    QStringLiteral("form3"),  QStringLiteral("Form4"),  QStringLiteral("Form5"),  QStringLiteral("Form6"),
-    QStringLiteral("Form7"),  QStringLiteral("Form8"),  QStringLiteral("Form9"),  QStringLiteral("Form10"),
-    QStringLiteral("Form11"), QStringLiteral("Form12"), QStringLiteral("Form13"),
-};
-const QStringList term2Subjects = {
-    QStringLiteral("Form15"), QStringLiteral("Form16"), QStringLiteral("Form17"), QStringLiteral("Form18"),
-    QStringLiteral("Form19"), QStringLiteral("Form20"), QStringLiteral("Form21"), QStringLiteral("Form22"),
-    QStringLiteral("Form23"), QStringLiteral("Form24"), QStringLiteral("Form25"),
-};
+// The pupil header, where the page shows the name and the class.
+const QString nameBox = QStringLiteral("Text1");
+const QString classBox = QStringLiteral("Text2");
 
 // The Term I menu page's buttons to Term I pages also hide the home page and
 // the other Term I subject pages: those before the page shown first, those
 // after it afterwards. Türkçe and Matematik hide fewer.
 TermMenuDesign term1Design()
 {
-    const QString self = QStringLiteral("Form2");
-    const QString home = QStringLiteral("Form1");
+    const QString self = termMenuPage(Term::I);
+    const QString home = homePage;
+    const QStringList subjects = subjectPages(Term::I);
     TermMenuDesign d{self, QStringLiteral("I. Dönem"), QStringLiteral("I. DÖNEM"), QStringLiteral("II. Dönem"), {}};
-    d.buttons[0] = {{home, self}, term1Subjects[0], {}};
-    d.buttons[1] = {{home, self, term1Subjects[0]}, term1Subjects[1], {term1Subjects[2]}};
+    d.buttons[0] = {{home, self}, subjects[0], {}};
+    d.buttons[1] = {{home, self, subjects[0]}, subjects[1], {subjects[2]}};
     for (int i = 2; i < 11; ++i)
-        d.buttons[i] = {QStringList{home, self} + term1Subjects.mid(0, i), term1Subjects[i], term1Subjects.mid(i + 1)};
-    d.buttons[11] = {QStringList{home, self} + term1Subjects, QStringLiteral("form26"), {}};
+        d.buttons[i] = {QStringList{home, self} + subjects.mid(0, i), subjects[i], subjects.mid(i + 1)};
+    d.buttons[11] = {QStringList{home, self} + subjects, termAveragePage(Term::I), {}};
     d.buttons[12] = {{self}, home, {}};
-    d.buttons[13] = {{self}, QStringLiteral("Form14"), {}};
-    d.buttons[14] = {{self}, QStringLiteral("form28"), {}};
+    d.buttons[13] = {{self}, termMenuPage(Term::II), {}};
+    d.buttons[14] = {{self}, yearEndPage, {}};
     return d;
 }
 
 // Every button of the Term II menu page hides that page alone.
 TermMenuDesign term2Design()
 {
-    const QString self = QStringLiteral("Form14");
+    const QString self = termMenuPage(Term::II);
     TermMenuDesign d{self, QStringLiteral("II. Dönem"), QStringLiteral("II. DÖNEM"), QStringLiteral("I. Dönem"), {}};
-    const QStringList targets = term2Subjects
-                                + QStringList{QStringLiteral("form27"), QStringLiteral("Form1"),
-                                              QStringLiteral("Form2"), QStringLiteral("form28")};
+    const QStringList targets =
+        subjectPages(Term::II) + QStringList{termAveragePage(Term::II), homePage, termMenuPage(Term::I), yearEndPage};
     for (int i = 0; i < 15; ++i)
         d.buttons[i] = {{self}, targets[i], {}};
     return d;
@@ -121,8 +114,8 @@ QPixmap cornerPicture()
 
 } // namespace
 
-TermMenuPage::TermMenuPage(Shell& shell, const TermMenuDesign& design)
-    : Page(design.page), m_shell(shell), m_design(design)
+TermMenuPage::TermMenuPage(SharedOperations& operations, const TermMenuDesign& design)
+    : Page(design.page), m_operations(operations), m_design(design)
 {
     setWindowTitle(QStringLiteral(" "));
 
@@ -140,9 +133,9 @@ TermMenuPage::TermMenuPage(Shell& shell, const TermMenuDesign& design)
     heading->setPalette(face);
     heading->setAutoFillBackground(true);
     addLabel("Label3", {4680, 960, 1215, 495}, QStringLiteral("Label3"));
-    addTextBox("Text2", {6120, 960, 480, 495})->setText(QStringLiteral("Text2"));
+    addTextBox(classBox, {6120, 960, 480, 495})->setText(QStringLiteral("Text2"));
     addLabel("Label2", {6855, 960, 2730, 495}, QStringLiteral("ÖĞRENCİNİN ADI-SOYADI:"));
-    addTextBox("Text1", {9720, 960, 2520, 495});
+    addTextBox(nameBox, {9720, 960, 2520, 495});
     for (const char* name : {"Label1", "Label2", "Label3"})
         label(QString::fromLatin1(name))->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -150,13 +143,10 @@ TermMenuPage::TermMenuPage(Shell& shell, const TermMenuDesign& design)
         const ButtonDesign& b = buttonDesigns[i];
         CommandButton* button = addButton(QString::fromLatin1(b.name), b.at, QString::fromUtf16(b.caption));
         const MenuButtonSteps& steps = m_design.buttons[i];
-        // A page the program does not have yet cannot be gone to.
-        button->setEnabled(m_shell.registry().isRegistered(steps.show));
         connect(button, &QPushButton::clicked, this, [this, &steps] { runSteps(steps); });
     }
 
-    buildMenus(sharedMenuTable(termMenuVariant()));
-    attachSharedMenu(this, m_shell, ResetEnding::ShowThisPage, GoHomeOrder::HideThisPageFirst);
+    addSharedMenu(this, m_operations, termMenuVariant(), ResetEnding::ShowThisPage, GoHomeOrder::HideThisPageFirst);
 
     // The restored window: a 304 x 202 pixel client area in the middle of
     // the screen. The page itself starts maximised.
@@ -176,7 +166,7 @@ void TermMenuPage::initialise()
     for (int i = 0; i < 15; ++i)
         setColours(button(buttonName(i + 1)), bgr(buttonDesigns[i].colour), buttonText);
 
-    QStringList tabOrder = {QStringLiteral("Text2"), QStringLiteral("Text1")};
+    QStringList tabOrder = {classBox, nameBox};
     for (int n = 1; n <= 15; ++n)
         tabOrder << buttonName(n);
     setTabOrder(tabOrder);
@@ -189,8 +179,8 @@ void TermMenuPage::initialise()
     setText(QStringLiteral("Command13"), QStringLiteral("Ana Sayfa"));
     setText(QStringLiteral("Command14"), m_design.otherTermCaption);
     setText(QStringLiteral("Command15"), QStringLiteral("Yıl Sonu"));
-    textBox(QStringLiteral("Text1"))->setReadOnly(true);
-    textBox(QStringLiteral("Text2"))->setReadOnly(true);
+    textBox(nameBox)->setReadOnly(true);
+    textBox(classBox)->setReadOnly(true);
 }
 
 void TermMenuPage::runSteps(const MenuButtonSteps& steps)
@@ -198,19 +188,20 @@ void TermMenuPage::runSteps(const MenuButtonSteps& steps)
     // Each step names its page afresh: a closed page comes back, freshly
     // initialised, and is then hidden or shown.
     for (const QString& name : steps.hideBefore)
-        if (Page* page = m_shell.page(name))
+        if (Page* page = m_operations.page(name))
             page->hidePage();
-    if (Page* page = m_shell.page(steps.show))
+    if (Page* page = m_operations.page(steps.show))
         page->showPage();
     for (const QString& name : steps.hideAfter)
-        if (Page* page = m_shell.page(name))
+        if (Page* page = m_operations.page(name))
             page->hidePage();
 }
 
-void registerTermMenuPages(Shell& shell)
+void addTermMenuPages(SharedOperations& operations)
 {
-    for (const TermMenuDesign& design : designs()) {
-        shell.registry().add(design.page, [&shell, &design] { return new TermMenuPage(shell, design); });
-        shell.addHeaderFields(design.page, QStringLiteral("Text1"), QStringLiteral("Text2"));
-    }
+    // Of the operations over every page only the header reaches here.
+    for (const TermMenuDesign& design : designs())
+        operations.addPage(
+            design.page, [&operations, &design] { return new TermMenuPage(operations, design); },
+            PageFields::withHeader(nameBox, classBox));
 }

@@ -1,18 +1,15 @@
 #include "subjectpage.h"
 
-#include "pages/average/termaveragepage.h"
+#include "operations/commonexamfeed.h"
+#include "operations/sharedmenu.h"
+#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
-#include "operations/sharedmenu.h"
-#include "shell/shell.h"
 #include "subjectresults.h"
 
 #include <QApplication>
 
 namespace {
-
-QString entryCheck(int n) { return QStringLiteral("Check%1").arg(n); }
-QString entryBox(int n) { return QStringLiteral("Text%1").arg(n); }
 
 enum class Kind { Label, Box, LockedBox, Check, Button };
 
@@ -25,20 +22,24 @@ struct ControlDesign {
     int typingLimit = 0;
 };
 
+// The pupil header, where the page shows the class and the name.
+const QString classBox = QStringLiteral("Text15");
+const QString nameBox = QStringLiteral("Text17");
+
 const QColor pageColour(0x00, 0xFF, 0xFF);
 const QColor headerColour(0x80, 0xFF, 0x80);
 
-// The mark groups: their entries, columns, colour and check box captions.
-struct MarkGroup {
-    int first, count, checkLeft, boxLeft;
+// The mark groups' columns and colour.
+struct GroupDesign {
+    const MarkGroup& group;
+    int checkLeft, boxLeft;
     QColor colour;
-    const char16_t* word;
 };
-const MarkGroup markGroups[] = {
-    {1, 4, 2160, 3600, QColor(0xFF, 0xFF, 0x00), u"Sınav"},
-    {5, 2, 5040, 6480, QColor(0xFF, 0x80, 0xFF), u"Proje"},
-    {7, 3, 7920, 9360, QColor(0x80, 0x80, 0xFF), u"DİEK"},
-    {10, 5, 10800, 12240, QColor(0xFF, 0x80, 0x00), u"Per."},
+const GroupDesign groupDesigns[] = {
+    {examGroup, 2160, 3600, QColor(0xFF, 0xFF, 0x00)},
+    {projectGroup, 5040, 6480, QColor(0xFF, 0x80, 0xFF)},
+    {diekGroup, 7920, 9360, QColor(0x80, 0x80, 0xFF)},
+    {taskGroup, 10800, 12240, QColor(0xFF, 0x80, 0x00)},
 };
 
 constexpr int rowHeight = 285;
@@ -50,18 +51,18 @@ struct ResultDesign {
     const char* label;
     const char16_t* caption;
     int labelLeft, labelWidth;
-    const char* box;
+    SubjectField::Result box;
     int boxLeft, top;
     QColor colour;
 };
 const ResultDesign results[] = {
-    {"Label6", u"Pro. Ort.", 5430, 960, "Text21", 6510, 5400, QColor(0xFF, 0x80, 0x80)},
-    {"Label7", u"DİEK Ort.", 7920, 1080, "text22", 9300, 4680, QColor(0x80, 0x80, 0xC0)},
-    {"Label8", u"Per. Ort.", 11070, 1080, "Text23", 12240, 4680, QColor(0xFF, 0x80, 0x40)},
-    {"Label9", u"PBYÇ Ort.", 9900, 1080, "Text24", 11070, 5400, QColor(0xFF, 0x80, 0x80)},
-    {"Label10", u"Ders Notu:", 2160, 1080, "Text25", 3270, 6090, QColor(0xFF, 0x00, 0x00)},
-    {"Label11", u"AOP", 6690, 1200, "Text32", 7860, 6090, QColor(0xFF, 0x00, 0x00)},
-    {"Label13", u"OSP", 10830, 1200, "Text34", 12240, 6090, QColor(0xFF, 0x00, 0x00)},
+    {"Label6", u"Pro. Ort.", 5430, 960, SubjectField::projectAverage, 6510, 5400, QColor(0xFF, 0x80, 0x80)},
+    {"Label7", u"DİEK Ort.", 7920, 1080, SubjectField::diekAverage, 9300, 4680, QColor(0x80, 0x80, 0xC0)},
+    {"Label8", u"Per. Ort.", 11070, 1080, SubjectField::taskAverage, 12240, 4680, QColor(0xFF, 0x80, 0x40)},
+    {"Label9", u"PBYÇ Ort.", 9900, 1080, SubjectField::pbycAverage, 11070, 5400, QColor(0xFF, 0x80, 0x80)},
+    {"Label10", u"Ders Notu:", 2160, 1080, SubjectField::termMark, 3270, 6090, QColor(0xFF, 0x00, 0x00)},
+    {"Label11", u"AOP", 6690, 1200, SubjectField::aopShare, 7860, 6090, QColor(0xFF, 0x00, 0x00)},
+    {"Label13", u"OSP", 10830, 1200, SubjectField::ospShare, 12240, 6090, QColor(0xFF, 0x00, 0x00)},
 };
 
 // The 53 controls in tab order, at the master page's positions.
@@ -69,22 +70,22 @@ std::vector<ControlDesign> design(const SubjectRow& row)
 {
     std::vector<ControlDesign> d = {
         {Kind::Label, "Label15", {3000, 360, 840, rowHeight}, headerColour, "SINIFI:"},
-        {Kind::LockedBox, "Text15", {3960, 360, 480, rowHeight}, headerColour, {}, 4},
+        {Kind::LockedBox, classBox, {3960, 360, 480, rowHeight}, headerColour, {}, 4},
         {Kind::Label, "Label16", {4710, 360, 600, rowHeight}, headerColour, "DERS:"},
         {Kind::Box, "Text16", {5430, 360, 2160, rowHeight}, headerColour, {}, 15},
         {Kind::Label, "Label17", {7860, 360, 2730, rowHeight}, headerColour, QStringLiteral("ÖĞR. ADI:")},
-        {Kind::LockedBox, "Text17", {10620, 360, 2520, rowHeight}, headerColour, {}, 21},
+        {Kind::LockedBox, nameBox, {10620, 360, 2520, rowHeight}, headerColour, {}, 21},
     };
-    for (const MarkGroup& g : markGroups) {
-        for (int k = 0; k < g.count; ++k)
+    for (const GroupDesign& g : groupDesigns) {
+        for (int k = 0; k < g.group.count; ++k)
             d.push_back({Kind::Check,
-                         entryCheck(g.first + k),
+                         markTick(g.group.first + k),
                          {g.checkLeft, 1080 + 720 * k, entryWidth, rowHeight},
                          g.colour,
-                         QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf16(g.word))});
-        for (int k = 0; k < g.count; ++k)
+                         QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf16(g.group.caption))});
+        for (int k = 0; k < g.group.count; ++k)
             d.push_back({Kind::LockedBox,
-                         entryBox(g.first + k),
+                         markBox(g.group.first + k),
                          {g.boxLeft, 1080 + 720 * k, entryWidth, rowHeight},
                          g.colour,
                          {},
@@ -96,7 +97,12 @@ std::vector<ControlDesign> design(const SubjectRow& row)
                      {r.labelLeft, r.top, r.labelWidth, rowHeight},
                      r.colour,
                      QString::fromUtf16(r.caption)});
-        d.push_back({Kind::LockedBox, r.box, {r.boxLeft, r.top, resultWidth, rowHeight}, r.colour, {}, 7});
+        d.push_back({Kind::LockedBox,
+                     SubjectField::results[r.box],
+                     {r.boxLeft, r.top, resultWidth, rowHeight},
+                     r.colour,
+                     {},
+                     7});
     }
     const ControlDesign buttons[] = {
         {Kind::Button, "Command1", {2190, 8130, 1200, 495}, QColor(0x00, 0x80, 0xFF), "Ana Sayfa"},
@@ -113,9 +119,27 @@ std::vector<ControlDesign> design(const SubjectRow& row)
     return d;
 }
 
+// What the operations over every page touch here: the header; the reset
+// unticks every entry, then empties every mark and result box; the term
+// mark and the ticks are entered data.
+PageFields sharedFields()
+{
+    PageFields f = PageFields::withHeader(nameBox, classBox);
+    for (int n = 1; n <= markEntryCount; ++n)
+        f.resetTicks << markTick(n);
+    for (int n = 1; n <= markEntryCount; ++n)
+        f.resetBoxes << markBox(n);
+    for (const QString& box : SubjectField::results)
+        f.resetBoxes << box;
+    f.enteredTexts = {SubjectField::results[SubjectField::termMark]};
+    f.enteredTicks = f.resetTicks;
+    return f;
+}
+
 } // namespace
 
-SubjectPage::SubjectPage(Shell& shell, const SubjectRow& row) : Page(row.page), m_shell(shell), m_row(row)
+SubjectPage::SubjectPage(SharedOperations& operations, const SubjectRow& row)
+    : Page(row.page), m_operations(operations), m_row(row)
 {
     setBackground(pageColour);
     addControls();
@@ -126,26 +150,26 @@ SubjectPage::SubjectPage(Shell& shell, const SubjectRow& row) : Page(row.page), 
     button("Command5")->setEnabled(false);
 
     for (int n = 1; n <= markEntryCount; ++n) {
-        connect(checkBox(entryCheck(n)), &CheckBox::valueChanged, this, [this, n] { entryClicked(n); });
+        connect(checkBox(markTick(n)), &CheckBox::valueChanged, this, [this, n] { entryClicked(n); });
         checkOnLeaving(n);
     }
     if (row.commonExamEntry)
-        connect(textBox(entryBox(row.commonExamEntry)), &TextBox::changed, this, &SubjectPage::feedCommonExam);
+        connect(textBox(markBox(row.commonExamEntry)), &TextBox::changed, this, &SubjectPage::feedCommonExam);
 
     connect(button("Command1"), &QPushButton::clicked, this, [this] {
         if (m_row.homeButtonHidesFirst)
-            m_shell.goTo(this, QStringLiteral("Form1"));
+            m_operations.goTo(this, homePage);
         else
-            m_shell.goHome(this);
+            m_operations.goHome(this);
     });
-    connect(button("Command3"), &QPushButton::clicked, this, [this] { m_shell.goTo(this, termMenuPage(m_row.term)); });
-    connect(button("Command2"), &QPushButton::clicked, this, [this] { m_shell.goTo(this, m_row.forwardTarget); });
+    connect(button("Command3"), &QPushButton::clicked, this,
+            [this] { m_operations.goTo(this, termMenuPage(m_row.term)); });
+    connect(button("Command2"), &QPushButton::clicked, this, [this] { m_operations.goTo(this, m_row.forwardTarget); });
     connect(button("Command4"), &QPushButton::clicked, this, &SubjectPage::clear);
     connect(button("Command5"), &QPushButton::clicked, this, &SubjectPage::calculate);
 
-    buildMenus(sharedMenuTable(MenuVariant{}));
-    attachSharedMenu(this, shell, ResetEnding::ShowThisPage,
-                     row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
+    addSharedMenu(this, operations, MenuVariant{}, ResetEnding::ShowThisPage,
+                  row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
 }
 
 void SubjectPage::addControls()
@@ -187,30 +211,30 @@ void SubjectPage::addControls()
 void SubjectPage::initialise()
 {
     if (pageName() != layoutMasterPage)
-        if (Page* master = m_shell.page(layoutMasterPage))
+        if (Page* master = m_operations.page(layoutMasterPage))
             for (const ControlDesign& c : design(m_row))
                 control(c.name)->move(master->control(c.name)->pos());
-    if (Page* home = m_shell.home()) {
-        setText("Text15", home->text("Text2"));
-        setText("Text17", home->text("Text1"));
+    if (Page* home = m_operations.home()) {
+        setText(classBox, home->text(HomeField::className));
+        setText(nameBox, home->text(HomeField::name));
     }
 }
 
 void SubjectPage::entryClicked(int n)
 {
-    const bool ticked = checkBox(entryCheck(n))->value() == 1;
+    const bool ticked = checkBox(markTick(n))->value() == 1;
     if (n == 1 && ticked)
         button("Command5")->setEnabled(true);
-    TextBox* box = textBox(entryBox(n));
+    TextBox* box = textBox(markBox(n));
     box->setReadOnly(!ticked);
     box->setText(QString());
     if (n == 1 && !ticked)
-        checkBox(entryCheck(2))->setValue(0);
+        checkBox(markTick(2))->setValue(0);
 }
 
 void SubjectPage::checkOnLeaving(int n)
 {
-    TextBox* box = textBox(entryBox(n));
+    TextBox* box = textBox(markBox(n));
     box->setLeaveCheck([box] {
         if (box->isReadOnly() || isAcceptableMark(box->text()))
             return true;
@@ -222,16 +246,18 @@ void SubjectPage::checkOnLeaving(int n)
 
 void SubjectPage::feedCommonExam()
 {
-    const QString score = commonExamScore(text(entryBox(m_row.commonExamEntry)), m_row.commonExamWeight);
-    if (!score.isEmpty())
-        feedCommonExamScore(m_shell, termAveragePage(m_row.term), m_row.scoreField, score);
+    const QString score = commonExamScore(text(markBox(m_row.commonExamEntry)), m_row.commonExamWeight);
+    if (score.isEmpty())
+        return;
+    if (auto* average = dynamic_cast<CommonExamFeed*>(m_operations.page(termAveragePage(m_row.term))))
+        average->feedScore(m_row.scoreField, score);
 }
 
 void SubjectPage::calculate()
 {
     SubjectMarks marks;
     for (int n = 1; n <= markEntryCount; ++n)
-        marks.entries[n - 1] = {checkBox(entryCheck(n))->value() == 1, text(entryBox(n))};
+        marks.entries[n - 1] = {checkBox(markTick(n))->value() == 1, text(markBox(n))};
     marks.weeklyHours = m_row.weeklyHours;
     marks.commonExamEntry = m_row.commonExamEntry;
     marks.commonExamWeight = m_row.commonExamWeight;
@@ -239,29 +265,28 @@ void SubjectPage::calculate()
     const auto outcome = computeSubjectResults(marks);
     if (const auto* missing = std::get_if<MarkMissing>(&outcome)) {
         dialogs().warning(missing->message);
-        textBox(entryBox(missing->entry))->setFocus();
+        textBox(markBox(missing->entry))->setFocus();
         return;
     }
     const SubjectResults& texts = std::get<SubjectResults>(outcome);
     for (size_t i = 0; i < texts.size(); ++i)
-        setText(resultBoxNames[i], texts[i]);
+        setText(SubjectField::results[i], texts[i]);
 }
 
 void SubjectPage::clear()
 {
     for (int n = 1; n <= markEntryCount; ++n)
-        checkBox(entryCheck(n))->setValue(0);
+        checkBox(markTick(n))->setValue(0);
     for (int n = 1; n <= markEntryCount; ++n)
-        if (checkBox(entryCheck(n))->value() == 0)
-            setText(entryBox(n), QString());
-    for (const QString& box : resultBoxNames)
+        if (checkBox(markTick(n))->value() == 0)
+            setText(markBox(n), QString());
+    for (const QString& box : SubjectField::results)
         setText(box, QString());
 }
 
-void registerSubjectPages(Shell& shell)
+void addSubjectPages(SharedOperations& operations)
 {
-    for (const SubjectRow& row : subjectRows()) {
-        shell.registry().add(row.page, [&shell, &row] { return new SubjectPage(shell, row); });
-        shell.addHeaderFields(row.page, QStringLiteral("Text17"), QStringLiteral("Text15"));
-    }
+    for (const SubjectRow& row : subjectRows())
+        operations.addPage(
+            row.page, [&operations, &row] { return new SubjectPage(operations, row); }, sharedFields());
 }

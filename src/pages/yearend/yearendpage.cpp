@@ -2,15 +2,19 @@
 
 #include "yearendcomputation.h"
 
-#include "pages/average/termaverage.h"
+#include "operations/sharedmenu.h"
+#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
-#include "operations/sharedmenu.h"
-#include "shell/shell.h"
+#include "runtime/page.h"
+#include "school/sharedfields.h"
+#include "school/yearendmark.h"
 
 namespace {
 
-const QString yearEndPageName = QStringLiteral("form28");
+// The pupil header, where the page shows the class and the name.
+const QString classLabel = QStringLiteral("Label10");
+const QString nameLabel = QStringLiteral("Label12");
 
 const QColor red(255, 0, 0);
 const QColor lightGreen(128, 255, 128);
@@ -68,7 +72,7 @@ QString str(const char* latin1) { return QString::fromLatin1(latin1); }
 // term OSPs give the year-end OSP and the placement score.
 class YearEndPage : public Page {
 public:
-    explicit YearEndPage(Shell& shell);
+    explicit YearEndPage(SharedOperations& operations);
     void initialise() override;
 
 private:
@@ -77,10 +81,10 @@ private:
     void refreshFromTermAverages();
     bool checkOnLeaving(const YearEnd::InputField& field);
 
-    Shell& m_shell;
+    SharedOperations& m_operations;
 };
 
-YearEndPage::YearEndPage(Shell& shell) : Page(yearEndPageName), m_shell(shell)
+YearEndPage::YearEndPage(SharedOperations& operations) : Page(yearEndPage), m_operations(operations)
 {
     for (const LabelSpec& item : headerLabels)
         addLabel(str(item.name), item.at, QString());
@@ -98,19 +102,18 @@ YearEndPage::YearEndPage(Shell& shell) : Page(yearEndPageName), m_shell(shell)
 
     // Each of the navigation buttons hides this page before it shows its target.
     const std::pair<const char*, QString> targets[] = {
-        {"Command1", QStringLiteral("Form1")},
-        {"Command2", QStringLiteral("form27")},
-        {"Command5", QStringLiteral("Form2")},
-        {"Command6", QStringLiteral("Form14")},
+        {"Command1", homePage},
+        {"Command2", termAveragePage(Term::II)},
+        {"Command5", termMenuPage(Term::I)},
+        {"Command6", termMenuPage(Term::II)},
     };
     for (const auto& [name, target] : targets)
-        connect(button(str(name)), &QPushButton::clicked, this, [this, target] { m_shell.goTo(this, target); });
+        connect(button(str(name)), &QPushButton::clicked, this, [this, target] { m_operations.goTo(this, target); });
     connect(button(QStringLiteral("Command3")), &QPushButton::clicked, this, [this] { clear(); });
     connect(button(QStringLiteral("Command4")), &QPushButton::clicked, this, [this] { compute(); });
 
-    buildMenus(sharedMenuTable(MenuVariant{}));
     // Yenile here empties every page and leaves every page shown or hidden as it is.
-    attachSharedMenu(this, m_shell, ResetEnding::ShowNothing);
+    addSharedMenu(this, m_operations, MenuVariant{}, ResetEnding::ShowNothing);
 }
 
 void YearEndPage::initialise()
@@ -132,9 +135,9 @@ void YearEndPage::initialise()
         setText(str(item.label), QString::fromUtf16(item.caption));
     setText(QStringLiteral("Label11"), QStringLiteral("YIL SONU NOTU"));
 
-    if (Page* home = m_shell.home()) {
-        setText(QStringLiteral("Label10"), home->text(QStringLiteral("Text2")));
-        setText(QStringLiteral("Label12"), home->text(QStringLiteral("Text1")));
+    if (Page* home = m_operations.home()) {
+        setText(classLabel, home->text(HomeField::className));
+        setText(nameLabel, home->text(HomeField::name));
     }
 
     for (const ButtonSpec& item : buttons)
@@ -174,17 +177,17 @@ bool YearEndPage::checkOnLeaving(const YearEnd::InputField& field)
 // pages as their own change events pass them on.
 void YearEndPage::refreshFromTermAverages()
 {
-    Page* termI = m_shell.page(QStringLiteral("form26"));
-    Page* termII = m_shell.page(QStringLiteral("form27"));
-    const QString aop = QStringLiteral("Text7");
-    const QString osp = QStringLiteral("Text8");
+    Page* termI = m_operations.page(termAveragePage(Term::I));
+    Page* termII = m_operations.page(termAveragePage(Term::II));
+    const QString& aop = TermAverageField::termAop;
+    const QString& osp = TermAverageField::termOsp;
     if (termI && termII)
-        if (const std::optional<QString> mark = TermAverage::yearEndMark(termI->text(aop), termII->text(aop)))
-            setText(QStringLiteral("Text3"), *mark);
+        if (const std::optional<QString> mark = yearEndMark(termI->text(aop), termII->text(aop)))
+            setText(YearEndField::eighthGradeMark, *mark);
     if (termI && !termI->text(osp).isEmpty())
-        setText(QStringLiteral("Text4"), termI->text(osp));
+        setText(YearEndField::termOsp(Term::I), termI->text(osp));
     if (termII && !termII->text(osp).isEmpty())
-        setText(QStringLiteral("Text5"), termII->text(osp));
+        setText(YearEndField::termOsp(Term::II), termII->text(osp));
 }
 
 // Hesapla. A field that stops it keeps what the refresh wrote, and the
@@ -207,10 +210,25 @@ void YearEndPage::compute()
     setText(QStringLiteral("Text7"), outcome.placementScore);
 }
 
+// What the operations over every page touch here: the header; the reset
+// empties the seven fields and hides the page; the placement score, then
+// the marks and OSPs typed in, are entered data.
+PageFields sharedFields()
+{
+    PageFields shared = PageFields::withHeader(nameLabel, classLabel);
+    for (const FieldSpec& item : fields)
+        shared.resetBoxes << str(item.field);
+    shared.hiddenByReset = true;
+    shared.enteredTexts = {QStringLiteral("Text7")};
+    for (const YearEnd::InputField& input : YearEnd::inputFields())
+        shared.typedValues << input.name;
+    return shared;
+}
+
 } // namespace
 
-void registerYearEndPage(Shell& shell)
+void addYearEndPage(SharedOperations& operations)
 {
-    shell.registry().add(yearEndPageName, [&shell] { return new YearEndPage(shell); });
-    shell.addHeaderFields(yearEndPageName, QStringLiteral("Label12"), QStringLiteral("Label10"));
+    operations.addPage(
+        yearEndPage, [&operations] { return new YearEndPage(operations); }, sharedFields());
 }

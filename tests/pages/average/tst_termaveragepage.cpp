@@ -1,8 +1,9 @@
+#include "app/program.h"
+#include "operations/commonexamfeed.h"
 #include "pages/average/termaveragepage.h"
-#include "school/subjecttable.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "app/program.h"
+#include "school/subjecttable.h"
 #include "shell/shell.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
@@ -71,9 +72,10 @@ bool typeAndLeave(Page* page, const QString& box, const QString& typed)
     return !field->hasFocus();
 }
 
+// What a subject page's common-exam mark feeds the term average page.
 void feed(Fixture& f, const QString& averagePage, int field, const QString& score)
 {
-    feedCommonExamScore(f.program.shell(), averagePage, QStringLiteral("Text%1").arg(field), score);
+    dynamic_cast<CommonExamFeed*>(f.page(averagePage))->feedScore(field, score);
 }
 
 } // namespace
@@ -130,7 +132,7 @@ private slots:
             home->setText("Text2", "8A");
             return home;
         });
-        registerTermAveragePages(shell);
+        addTermAveragePages(shell);
         shell.page("form26");
         Page* termII = registry.existing("form27");
         QVERIFY(termII);

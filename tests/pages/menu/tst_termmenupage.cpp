@@ -1,7 +1,7 @@
-#include "runtime/controls.h"
-#include "runtime/numbertext.h"
 #include "app/program.h"
 #include "operations/sharedmenu.h"
+#include "runtime/controls.h"
+#include "runtime/numbertext.h"
 #include "support/fakeworkbook.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
@@ -382,8 +382,7 @@ private slots:
                 QCOMPARE(item->text(), caption);
                 QCOMPARE(item->shortcut(), QKeySequence(e.shortcut));
                 QVERIFY(!item->isCheckable());
-                // Aç, Kaydet and Farklı Kaydet wait for the workbook.
-                QVERIFY2(item->isEnabled() || !program.shell().hasWorkbook(), qPrintable(what));
+                QVERIFY2(item->isEnabled(), qPrintable(what));
             }
             if (*e.parent)
                 itemsOf[e.parent] << caption;

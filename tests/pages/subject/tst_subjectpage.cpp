@@ -1,7 +1,7 @@
-#include "school/subjecttable.h"
+#include "app/program.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "app/program.h"
+#include "school/subjecttable.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -123,6 +123,7 @@ private slots:
         QFETCH(QString, forwardTarget);
         QFETCH(bool, homeButtonHidesFirst);
         QFETCH(bool, homeItemHidesFirst);
+        QFETCH(QString, goToItem);
         Program program;
         program.start();
         PageRegistry& registry = program.registry();
@@ -156,9 +157,9 @@ private slots:
         shownAfter("Command2", forwardTarget);
         shownAfter("Command3", menuPage);
         shownAfter("Command1", QStringLiteral("Form1"));
-        if (const QString self = subjectRow(page)->goToSelfItem; !self.isEmpty()) {
+        if (!goToItem.isEmpty()) {
             p->showPage();
-            p->action(self)->trigger();
+            p->action(goToItem)->trigger();
             QVERIFY(p->isVisible());
         }
     }
@@ -486,40 +487,52 @@ private:
         QTest::addColumn<QString>("menuPage");
         QTest::addColumn<QString>("forward");
         QTest::addColumn<QString>("forwardTarget");
+        QTest::addColumn<QString>("goToItem"); // the go-to item that names the page; empty when none does
         QTest::addColumn<bool>("homeButtonHidesFirst");
         QTest::addColumn<bool>("homeItemHidesFirst");
         auto row = [](int term, const char* page, const char* caption, const char* subjectBox, const char* forward,
-                      const char* target, bool homeButtonHidesFirst = false, bool homeItemHidesFirst = false) {
+                      const char* target, const char* goToItem, bool homeButtonHidesFirst = false,
+                      bool homeItemHidesFirst = false) {
             QTest::newRow(page) << QString::fromUtf8(page) << QString::fromUtf8(caption)
                                 << QString::fromUtf8(subjectBox)
                                 << (term == 1 ? QStringLiteral("Geri(I. Dönem)") : QStringLiteral("Geri(II. Dönem)"))
                                 << (term == 1 ? QStringLiteral("Form2") : QStringLiteral("Form14"))
-                                << QString::fromUtf8(forward) << QString::fromUtf8(target) << homeButtonHidesFirst
-                                << homeItemHidesFirst;
+                                << QString::fromUtf8(forward) << QString::fromUtf8(target) << QString(goToItem)
+                                << homeButtonHidesFirst << homeItemHidesFirst;
         };
-        row(1, "form3", "I. DÖNEM Türkçe", "I. DÖNEM Türkçe", "İleri (Mat.)", "Form4");
-        row(1, "Form4", "I. DÖNEM Matematik", "I. DÖNEM Matema", "İleri (Fen ve Tek.)", "Form5");
-        row(1, "Form5", "I. DÖNEM Fen ve Teknoloji", "I. DÖNEM Fen ve", "İleri (TC İnkılap)", "Form6");
-        row(1, "Form6", "I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", "I. DÖNEM TC İnk", "İleri (İng.)", "Form7");
-        row(1, "Form7", "I. DÖNEM İngilizce", "I. DÖNEM İngili", "İleri (Din Kültürü)", "Form8");
-        row(1, "Form8", "I. DÖNEM Din Kültürü ve Ahlak Bilgisi", "I. DÖNEM Din Kü", "İleri (Beden Eğt.)", "Form9");
-        row(1, "Form9", "I. DÖNEM Beden Eğitimi", "I. DÖNEM Beden ", "İleri (Vatandaşlık)", "Form10");
-        row(1, "Form10", "I. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "I. DÖNEM Vatand", "İleri (Müzik)", "Form11");
-        row(1, "Form11", "I. DÖNEM Müzik", "I. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form12");
-        row(1, "Form12", "I. DÖNEM Görsel Sanatlar", "I. DÖNEM Görsel", "İleri (Tek. Tas.)", "Form13");
-        row(1, "Form13", "I. DÖNEM Teknoloji ve Tasarım", "I. DÖNEM Teknol", "İleri (Ortalama)", "form26", true);
-        row(2, "Form15", "II. DÖNEM Türkçe", "II. DÖNEM Türkç", "İleri (Mat.)", "Form16");
-        row(2, "Form16", "II. DÖNEM Matematik", "II. DÖNEM Matem", "İleri (Fen ve Tek.)", "Form17");
-        row(2, "Form17", "II. DÖNEM Fen ve Teknoloji", "II. DÖNEM Fen v", "İleri (TC İnkılap)", "Form18");
+        row(1, "form3", "I. DÖNEM Türkçe", "I. DÖNEM Türkçe", "İleri (Mat.)", "Form4", "mnuiturkce");
+        row(1, "Form4", "I. DÖNEM Matematik", "I. DÖNEM Matema", "İleri (Fen ve Tek.)", "Form5", "mnuimatematik");
+        row(1, "Form5", "I. DÖNEM Fen ve Teknoloji", "I. DÖNEM Fen ve", "İleri (TC İnkılap)", "Form6",
+            "mnuifenteknoloji");
+        row(1, "Form6", "I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", "I. DÖNEM TC İnk", "İleri (İng.)", "Form7",
+            "mnuiinkilap");
+        row(1, "Form7", "I. DÖNEM İngilizce", "I. DÖNEM İngili", "İleri (Din Kültürü)", "Form8", "mnuiingilizce");
+        row(1, "Form8", "I. DÖNEM Din Kültürü ve Ahlak Bilgisi", "I. DÖNEM Din Kü", "İleri (Beden Eğt.)", "Form9",
+            "mnuidinkulturu");
+        row(1, "Form9", "I. DÖNEM Beden Eğitimi", "I. DÖNEM Beden ", "İleri (Vatandaşlık)", "Form10", "mnuibeden");
+        row(1, "Form10", "I. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "I. DÖNEM Vatand", "İleri (Müzik)", "Form11",
+            "mnuivatandaslik");
+        row(1, "Form11", "I. DÖNEM Müzik", "I. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form12", "mnuimuzik");
+        row(1, "Form12", "I. DÖNEM Görsel Sanatlar", "I. DÖNEM Görsel", "İleri (Tek. Tas.)", "Form13", "mnuigorsel");
+        row(1, "Form13", "I. DÖNEM Teknoloji ve Tasarım", "I. DÖNEM Teknol", "İleri (Ortalama)", "form26",
+            "mnuteknolojitasarim", true);
+        row(2, "Form15", "II. DÖNEM Türkçe", "II. DÖNEM Türkç", "İleri (Mat.)", "Form16", "mnuiiturkce");
+        row(2, "Form16", "II. DÖNEM Matematik", "II. DÖNEM Matem", "İleri (Fen ve Tek.)", "Form17", "mnuiimatematik");
+        row(2, "Form17", "II. DÖNEM Fen ve Teknoloji", "II. DÖNEM Fen v", "İleri (TC İnkılap)", "Form18",
+            "mnuiifenteknoloji");
         // The Term II İnkılap page carries the Term I caption.
-        row(2, "Form18", "I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", "I. DÖNEM TC İnk", "İleri (İng.)", "Form19");
-        row(2, "Form19", "II. DÖNEM İngilizce", "II. DÖNEM İngil", "İleri (Din Kültürü)", "Form20");
-        row(2, "Form20", "II. DÖNEM Dinh Kültürü ve Ahlak Bilgisi", "II. DÖNEM Dinh ", "İleri (Beden Eğt.)", "Form21");
-        row(2, "Form21", "II. DÖNEM Beden Eğitimi", "II. DÖNEM Beden", "İleri (Vatandaşlık)", "Form22");
-        row(2, "Form22", "II. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "II. DÖNEM Vatan", "İleri (Müzik)", "Form23");
-        row(2, "Form23", "II. DÖNEM Müzik", "II. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form24");
-        row(2, "Form24", "II. DÖNEM Görsel Sanatlar", "II. DÖNEM Görse", "İleri (Tek. Tas.)", "Form25", true, true);
-        row(2, "Form25", "II. DÖNEM Teknoloji ve Tasarım", "II. DÖNEM Tekno", "İleri (Ortalama)", "form27", true);
+        row(2, "Form18", "I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", "I. DÖNEM TC İnk", "İleri (İng.)", "Form19",
+            "mnuiiinkilap");
+        row(2, "Form19", "II. DÖNEM İngilizce", "II. DÖNEM İngil", "İleri (Din Kültürü)", "Form20", "mnuiiingilizce");
+        row(2, "Form20", "II. DÖNEM Dinh Kültürü ve Ahlak Bilgisi", "II. DÖNEM Dinh ", "İleri (Beden Eğt.)", "Form21",
+            "mnuiidinkulturu");
+        row(2, "Form21", "II. DÖNEM Beden Eğitimi", "II. DÖNEM Beden", "İleri (Vatandaşlık)", "Form22", "mnuiibeden");
+        row(2, "Form22", "II. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "II. DÖNEM Vatan", "İleri (Müzik)", "Form23",
+            "mnuiivatandaslik");
+        row(2, "Form23", "II. DÖNEM Müzik", "II. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form24", "mnuiimuzik");
+        row(2, "Form24", "II. DÖNEM Görsel Sanatlar", "II. DÖNEM Görse", "İleri (Tek. Tas.)", "Form25", "mnuiigorsel",
+            true, true);
+        row(2, "Form25", "II. DÖNEM Teknoloji ve Tasarım", "II. DÖNEM Tekno", "İleri (Ortalama)", "form27", "", true);
     }
 };
 
