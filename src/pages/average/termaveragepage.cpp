@@ -7,6 +7,7 @@
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
+#include "runtime/placedcontrol.h"
 #include "school/sharedfields.h"
 #include "school/subjecttable.h"
 #include "school/yearendmark.h"
@@ -57,36 +58,6 @@ const TermDesign termII{Term::II,
 
 Term otherTerm(Term term) { return term == Term::I ? Term::II : Term::I; }
 
-// The design: each box beside its caption, then the buttons, in twips.
-struct CaptionedBox {
-    const char* label;
-    TwipsRect labelAt;
-    const char* box;
-    TwipsRect boxAt;
-};
-constexpr CaptionedBox captionedBoxes[] = {
-    {"Label9", {0, 0, 960, 495}, "Text9", {1200, 0, 1215, 495}},
-    {"Label10", {3960, 0, 600, 495}, "Text10", {4800, 0, 2160, 495}},
-    {"Label11", {7200, 0, 1215, 495}, "Text11", {8640, 0, 2520, 495}},
-    {"Label1", {0, 600, 840, 495}, "Text1", {2400, 600, 960, 495}},
-    {"Label2", {3600, 600, 1200, 495}, "Text2", {5160, 600, 960, 495}},
-    {"Label3", {7080, 600, 1440, 495}, "Text3", {10080, 600, 960, 495}},
-    {"Label4", {0, 1680, 2160, 495}, "Text4", {2400, 1680, 960, 495}},
-    {"Label5", {3600, 1680, 1200, 495}, "Text5", {5160, 1680, 960, 495}},
-    {"Label6", {7080, 1680, 2640, 495}, "Text6", {10080, 1680, 960, 495}},
-    {"Label7", {0, 2760, 1680, 495}, "Text7", {2400, 2760, 960, 495}},
-    {"Label8", {5760, 2760, 1920, 495}, "Text8", {8040, 2760, 960, 495}},
-};
-struct PlacedButton {
-    const char* name;
-    TwipsRect at;
-};
-constexpr PlacedButton buttons[] = {
-    {"Command1", {0, 3600, 1215, 495}},     {"Command4", {2400, 3600, 1215, 495}},
-    {"Command5", {3840, 3600, 1215, 495}},  {"Command2", {8040, 3600, 1215, 495}},
-    {"Command3", {10080, 3600, 2040, 495}},
-};
-
 // The six common-exam subjects as the score fields' labels and messages
 // name them.
 struct ScoreSubject {
@@ -98,6 +69,47 @@ constexpr ScoreSubject scoreSubjects[TermAverage::scoreFieldCount] = {
     {u"FEN VE TEK.", u"Fen ve Tek."}, {u"T.C. İNK. VE ATA.", u"TC İnk. Tar. ve Ata."},
     {u"İNGİLİZCE", u"İngilizce"},     {u"DİN KÜL. VE AHL. BİL.", u"Din Kül. ve Ahl. Bil."},
 };
+
+using Kind = PlacedControl::Kind;
+
+// The design in tab order: each box after its caption, then the buttons.
+std::vector<PlacedControl> designedControls(const TermDesign& term)
+{
+    const QColor header(0x80FF80);
+    const QColor score(0xFF8080);
+    const QColor result(0xFF0000);
+    std::vector<PlacedControl> d = {
+        {Kind::Label, "Label9", {0, 0, 960, 495}, "SINIFI:", header},
+        {Kind::TextBox, classBox, {1200, 0, 1215, 495}, {}, header},
+        {Kind::Label, "Label10", {3960, 0, 600, 495}, "DERS:", header},
+        {Kind::TextBox, "Text10", {4800, 0, 2160, 495}, {}, header},
+        {Kind::Label, "Label11", {7200, 0, 1215, 495}, QStringLiteral("ÖĞR. ADI:"), header},
+        {Kind::TextBox, nameBox, {8640, 0, 2520, 495}, {}, header},
+    };
+    const std::pair<TwipsRect, TwipsRect> scoreFields[TermAverage::scoreFieldCount] = {
+        {{0, 600, 840, 495}, {2400, 600, 960, 495}},       {{3600, 600, 1200, 495}, {5160, 600, 960, 495}},
+        {{7080, 600, 1440, 495}, {10080, 600, 960, 495}},  {{0, 1680, 2160, 495}, {2400, 1680, 960, 495}},
+        {{3600, 1680, 1200, 495}, {5160, 1680, 960, 495}}, {{7080, 1680, 2640, 495}, {10080, 1680, 960, 495}},
+    };
+    for (int k = 1; k <= TermAverage::scoreFieldCount; ++k) {
+        const auto& [labelAt, boxAt] = scoreFields[k - 1];
+        d.push_back({Kind::Label, labelName(k), labelAt, QString::fromUtf16(scoreSubjects[k - 1].caption), score});
+        d.push_back({Kind::TextBox, textBoxName(k), boxAt, {}, score});
+    }
+    const std::vector<PlacedControl> rest = {
+        {Kind::Label, "Label7", {0, 2760, 1680, 495}, term.aopCaption, result},
+        {Kind::TextBox, termAopField, {2400, 2760, 960, 495}, {}, result},
+        {Kind::Label, "Label8", {5760, 2760, 1920, 495}, term.ospCaption, result},
+        {Kind::TextBox, termOspField, {8040, 2760, 960, 495}, {}, result},
+        {Kind::Button, "Command1", {0, 3600, 1215, 495}, "Ana Sayfa", QColor(0x0080FF)},
+        {Kind::Button, "Command4", {2400, 3600, 1215, 495}, "Temizle", QColor(0xFFFFFF)},
+        {Kind::Button, "Command5", {3840, 3600, 1215, 495}, "Hesapla", QColor(0xC0C0C0)},
+        {Kind::Button, "Command2", {8040, 3600, 1215, 495}, "Geri", QColor(0x408080)},
+        {Kind::Button, "Command3", {10080, 3600, 2040, 495}, term.forwardCaption, QColor(0xFFFF80)},
+    };
+    d.insert(d.end(), rest.begin(), rest.end());
+    return d;
+}
 
 const char16_t mixedOriginsMessage[] = u"Ya ilgili derslere giderek OSP puanlarını oluşturunuz ya da  ders alanlarına "
                                        u"0-100 Arasında katsayısız VAKO puanlarını Giriniz.";
@@ -136,12 +148,8 @@ private:
 TermAveragePage::TermAveragePage(SharedOperations& operations, const TermDesign& design)
     : Page(termAveragePage(design.term)), m_operations(operations), m_design(design)
 {
-    for (const CaptionedBox& pair : captionedBoxes) {
-        addLabel(QString::fromLatin1(pair.label), pair.labelAt, {});
-        addTextBox(QString::fromLatin1(pair.box), pair.boxAt);
-    }
-    for (const PlacedButton& placed : buttons)
-        addButton(QString::fromLatin1(placed.name), placed.at, {});
+    for (const PlacedControl& c : designedControls(m_design))
+        place(*this, c);
 
     // The designed client area, taken when the user restores the window.
     const QSize designedSize(twipsToPixels(1740), twipsToPixels(3030));
@@ -179,42 +187,21 @@ void TermAveragePage::initialise()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     setBackground(QColor(0x80FF00));
-    auto colour = [this](const QStringList& names, QRgb rgb) {
-        for (const QString& name : names)
-            setColours(control(name), QColor(rgb), Qt::black);
-    };
-    colour({"Label9", "Text9", "Label10", "Text10", "Label11", "Text11"}, 0x80FF80);
-    colour({"Label7", "Text7", "Label8", "Text8"}, 0xFF0000);
-    for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
-        colour({labelName(k), textBoxName(k)}, 0xFF8080);
-    colour({"Command1"}, 0x0080FF);
-    colour({"Command3"}, 0xFFFF80);
-    colour({"Command2"}, 0x408080);
-    colour({"Command4"}, 0xFFFFFF);
-    colour({"Command5"}, 0xC0C0C0);
+    QStringList tabOrder;
+    for (const PlacedControl& c : designedControls(m_design)) {
+        setColours(control(c.name), c.background, Qt::black);
+        if (c.kind != Kind::Label)
+            tabOrder << c.name;
+    }
     setWindowTitle(m_design.caption);
 
     if (Page* home = m_operations.home()) {
         setText(classBox, home->text(HomeField::className));
         setText(nameBox, home->text(HomeField::name));
     }
-
-    setText(QStringLiteral("Command1"), QStringLiteral("Ana Sayfa"));
-    setText(QStringLiteral("Command2"), QStringLiteral("Geri"));
-    setText(QStringLiteral("Command3"), m_design.forwardCaption);
-    for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
-        setText(labelName(k), QString::fromUtf16(scoreSubjects[k - 1].caption));
-    setText(QStringLiteral("Label7"), m_design.aopCaption);
-    setText(QStringLiteral("Label8"), m_design.ospCaption);
-    setText(QStringLiteral("Label9"), QStringLiteral("SINIFI:"));
-    setText(QStringLiteral("Label10"), QStringLiteral("DERS:"));
-    setText(QStringLiteral("Label11"), QStringLiteral("ÖĞR. ADI:"));
     setText(QStringLiteral("Text10"), windowTitle());
-    setText(QStringLiteral("Command4"), QStringLiteral("Temizle"));
-    setText(QStringLiteral("Command5"), QStringLiteral("Hesapla"));
 
-    setTabOrder({"Text9", "Text10", "Text11", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8",
-                 "Command1", "Command4", "Command5", "Command2", "Command3"});
+    setTabOrder(tabOrder);
     textBox(classBox)->setReadOnly(true);
     textBox(nameBox)->setReadOnly(true);
 

@@ -20,7 +20,7 @@ const char16_t guide[] =
     u"Dosya menüsünden notları bir Excel çalışma kitabına kaydedebilir (Farklı Kaydet, Kaydet) ve daha sonra "
     u"açabilirsiniz (Aç). Her kayıttan sonra bütün sayfalar boşaltılır.";
 
-const QColor background(0x80, 0xFF, 0xFF);
+const QColor background(0x80FFFF);
 
 } // namespace
 

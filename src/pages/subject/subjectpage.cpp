@@ -5,29 +5,21 @@
 #include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
+#include "runtime/placedcontrol.h"
 #include "subjectresults.h"
 
 #include <QApplication>
 
 namespace {
 
-enum class Kind { Label, Box, LockedBox, Check, Button };
-
-struct ControlDesign {
-    Kind kind;
-    QString name;
-    TwipsRect at;
-    QColor colour;
-    QString caption;
-    int typingLimit = 0;
-};
+using Kind = PlacedControl::Kind;
 
 // The pupil header, where the page shows the class and the name.
 const QString classBox = QStringLiteral("Text15");
 const QString nameBox = QStringLiteral("Text17");
 
-const QColor pageColour(0x00, 0xFF, 0xFF);
-const QColor headerColour(0x80, 0xFF, 0x80);
+const QColor pageColour(0x00FFFF);
+const QColor headerColour(0x80FF80);
 
 // The mark groups' columns and colour.
 struct GroupDesign {
@@ -36,10 +28,10 @@ struct GroupDesign {
     QColor colour;
 };
 const GroupDesign groupDesigns[] = {
-    {examGroup, 2160, 3600, QColor(0xFF, 0xFF, 0x00)},
-    {projectGroup, 5040, 6480, QColor(0xFF, 0x80, 0xFF)},
-    {diekGroup, 7920, 9360, QColor(0x80, 0x80, 0xFF)},
-    {taskGroup, 10800, 12240, QColor(0xFF, 0x80, 0x00)},
+    {examGroup, 2160, 3600, QColor(0xFFFF00)},
+    {projectGroup, 5040, 6480, QColor(0xFF80FF)},
+    {diekGroup, 7920, 9360, QColor(0x8080FF)},
+    {taskGroup, 10800, 12240, QColor(0xFF8000)},
 };
 
 constexpr int rowHeight = 285;
@@ -56,64 +48,64 @@ struct ResultDesign {
     QColor colour;
 };
 const ResultDesign results[] = {
-    {"Label6", u"Pro. Ort.", 5430, 960, SubjectField::projectAverage, 6510, 5400, QColor(0xFF, 0x80, 0x80)},
-    {"Label7", u"DİEK Ort.", 7920, 1080, SubjectField::diekAverage, 9300, 4680, QColor(0x80, 0x80, 0xC0)},
-    {"Label8", u"Per. Ort.", 11070, 1080, SubjectField::taskAverage, 12240, 4680, QColor(0xFF, 0x80, 0x40)},
-    {"Label9", u"PBYÇ Ort.", 9900, 1080, SubjectField::pbycAverage, 11070, 5400, QColor(0xFF, 0x80, 0x80)},
-    {"Label10", u"Ders Notu:", 2160, 1080, SubjectField::termMark, 3270, 6090, QColor(0xFF, 0x00, 0x00)},
-    {"Label11", u"AOP", 6690, 1200, SubjectField::aopShare, 7860, 6090, QColor(0xFF, 0x00, 0x00)},
-    {"Label13", u"OSP", 10830, 1200, SubjectField::ospShare, 12240, 6090, QColor(0xFF, 0x00, 0x00)},
+    {"Label6", u"Pro. Ort.", 5430, 960, SubjectField::projectAverage, 6510, 5400, QColor(0xFF8080)},
+    {"Label7", u"DİEK Ort.", 7920, 1080, SubjectField::diekAverage, 9300, 4680, QColor(0x8080C0)},
+    {"Label8", u"Per. Ort.", 11070, 1080, SubjectField::taskAverage, 12240, 4680, QColor(0xFF8040)},
+    {"Label9", u"PBYÇ Ort.", 9900, 1080, SubjectField::pbycAverage, 11070, 5400, QColor(0xFF8080)},
+    {"Label10", u"Ders Notu:", 2160, 1080, SubjectField::termMark, 3270, 6090, QColor(0xFF0000)},
+    {"Label11", u"AOP", 6690, 1200, SubjectField::aopShare, 7860, 6090, QColor(0xFF0000)},
+    {"Label13", u"OSP", 10830, 1200, SubjectField::ospShare, 12240, 6090, QColor(0xFF0000)},
 };
 
-// The 53 controls in tab order, at the master page's positions.
-std::vector<ControlDesign> design(const SubjectRow& row)
+// The 53 controls in tab order, at the master page's positions. Every box
+// but the subject box is locked: a mark entry until it is ticked, the header
+// and the results for good.
+std::vector<PlacedControl> design(const SubjectRow& row)
 {
-    std::vector<ControlDesign> d = {
-        {Kind::Label, "Label15", {3000, 360, 840, rowHeight}, headerColour, "SINIFI:"},
-        {Kind::LockedBox, classBox, {3960, 360, 480, rowHeight}, headerColour, {}, 4},
-        {Kind::Label, "Label16", {4710, 360, 600, rowHeight}, headerColour, "DERS:"},
-        {Kind::Box, "Text16", {5430, 360, 2160, rowHeight}, headerColour, {}, 15},
-        {Kind::Label, "Label17", {7860, 360, 2730, rowHeight}, headerColour, QStringLiteral("ÖĞR. ADI:")},
-        {Kind::LockedBox, nameBox, {10620, 360, 2520, rowHeight}, headerColour, {}, 21},
+    std::vector<PlacedControl> d = {
+        {Kind::Label, "Label15", {3000, 360, 840, rowHeight}, "SINIFI:", headerColour},
+        {Kind::TextBox, classBox, {3960, 360, 480, rowHeight}, {}, headerColour, 4, true},
+        {Kind::Label, "Label16", {4710, 360, 600, rowHeight}, "DERS:", headerColour},
+        {Kind::TextBox, "Text16", {5430, 360, 2160, rowHeight}, {}, headerColour, 15},
+        {Kind::Label, "Label17", {7860, 360, 2730, rowHeight}, QStringLiteral("ÖĞR. ADI:"), headerColour},
+        {Kind::TextBox, nameBox, {10620, 360, 2520, rowHeight}, {}, headerColour, 21, true},
     };
     for (const GroupDesign& g : groupDesigns) {
         for (int k = 0; k < g.group.count; ++k)
-            d.push_back({Kind::Check,
+            d.push_back({Kind::CheckBox,
                          markTick(g.group.first + k),
                          {g.checkLeft, 1080 + 720 * k, entryWidth, rowHeight},
-                         g.colour,
-                         QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf16(g.group.caption))});
+                         QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf16(g.group.caption)),
+                         g.colour});
         for (int k = 0; k < g.group.count; ++k)
-            d.push_back({Kind::LockedBox,
+            d.push_back({Kind::TextBox,
                          markBox(g.group.first + k),
                          {g.boxLeft, 1080 + 720 * k, entryWidth, rowHeight},
-                         g.colour,
                          {},
-                         7});
+                         g.colour,
+                         7,
+                         true});
     }
     for (const ResultDesign& r : results) {
         d.push_back({Kind::Label,
                      r.label,
                      {r.labelLeft, r.top, r.labelWidth, rowHeight},
-                     r.colour,
-                     QString::fromUtf16(r.caption)});
-        d.push_back({Kind::LockedBox,
+                     QString::fromUtf16(r.caption),
+                     r.colour});
+        d.push_back({Kind::TextBox,
                      SubjectField::results[r.box],
                      {r.boxLeft, r.top, resultWidth, rowHeight},
-                     r.colour,
                      {},
-                     7});
+                     r.colour,
+                     7,
+                     true});
     }
-    const ControlDesign buttons[] = {
-        {Kind::Button, "Command1", {2190, 8130, 1200, 495}, QColor(0x00, 0x80, 0xFF), "Ana Sayfa"},
-        {Kind::Button, "Command4", {6240, 8130, 1215, 495}, Qt::white, "Temizle"},
-        {Kind::Button, "Command5", {7800, 8130, 1215, 495}, QColor(0xC0, 0xC0, 0xC0), "Hesapla"},
-        {Kind::Button, "Command3", {10590, 8130, 1200, 495}, QColor(0x40, 0x80, 0x80), row.backCaption},
-        {Kind::Button,
-         "Command2",
-         {12270, 8130, row.forwardDesignWidth, 495},
-         QColor(0xFF, 0xFF, 0x80),
-         row.forwardCaption},
+    const PlacedControl buttons[] = {
+        {Kind::Button, "Command1", {2190, 8130, 1200, 495}, "Ana Sayfa", QColor(0x0080FF)},
+        {Kind::Button, "Command4", {6240, 8130, 1215, 495}, "Temizle", QColor(0xFFFFFF)},
+        {Kind::Button, "Command5", {7800, 8130, 1215, 495}, "Hesapla", QColor(0xC0C0C0)},
+        {Kind::Button, "Command3", {10590, 8130, 1200, 495}, row.backCaption, QColor(0x408080)},
+        {Kind::Button, "Command2", {12270, 8130, row.forwardDesignWidth, 495}, row.forwardCaption, QColor(0xFFFF80)},
     };
     d.insert(d.end(), std::begin(buttons), std::end(buttons));
     return d;
@@ -175,27 +167,9 @@ SubjectPage::SubjectPage(SharedOperations& operations, const SubjectRow& row)
 void SubjectPage::addControls()
 {
     QStringList tabOrder;
-    for (const ControlDesign& c : design(m_row)) {
-        QWidget* control = nullptr;
-        switch (c.kind) {
-        case Kind::Label:
-            control = addLabel(c.name, c.at, c.caption);
-            break;
-        case Kind::Box:
-        case Kind::LockedBox: {
-            TextBox* box = addTextBox(c.name, c.at, c.typingLimit);
-            box->setReadOnly(c.kind == Kind::LockedBox);
-            control = box;
-            break;
-        }
-        case Kind::Check:
-            control = addCheckBox(c.name, c.at, c.caption);
-            break;
-        case Kind::Button:
-            control = addButton(c.name, c.at, c.caption);
-            break;
-        }
-        setColours(control, c.colour, Qt::black);
+    for (const PlacedControl& c : design(m_row)) {
+        QWidget* control = place(*this, c);
+        setColours(control, c.background, Qt::black);
         // The page's own font is not the controls': they keep the
         // platform's dialog font.
         QFont font = QApplication::font(control);
@@ -212,7 +186,7 @@ void SubjectPage::initialise()
 {
     if (pageName() != layoutMasterPage)
         if (Page* master = m_operations.page(layoutMasterPage))
-            for (const ControlDesign& c : design(m_row))
+            for (const PlacedControl& c : design(m_row))
                 control(c.name)->move(master->control(c.name)->pos());
     if (Page* home = m_operations.home()) {
         setText(classBox, home->text(HomeField::className));
