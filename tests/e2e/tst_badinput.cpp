@@ -4,9 +4,10 @@
 
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "app/program.h"
+#include "support/activation.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 #include "support/step.h"
 #include "support/typing.h"
 #include "workbook/gradelayout.h"
@@ -104,13 +105,6 @@ const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25
 
 QString textBoxName(int n) { return QStringLiteral("Text%1").arg(n); }
 
-void activate(Page* page)
-{
-    page->showPage();
-    QApplication::setActiveWindow(page);
-    QVERIFY(QTest::qWaitForWindowActive(page));
-}
-
 void tick(CheckBox* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
@@ -132,7 +126,7 @@ void compareWarnings(const ScriptedDialogs& dialogs, const QStringList& expected
 void calculate(ScriptedDialogs& dialogs, Page* page, const char* button, const QStringList& warnings,
                const QString& focused)
 {
-    STEP(activate(page));
+    QVERIFY(showActive(page));
     dialogs.boxes.clear();
     page->button(button)->setFocus();
     QTest::mouseClick(page->button(button), Qt::LeftButton);
@@ -153,8 +147,7 @@ private slots:
     void initTestCase()
     {
         NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        m_program = std::make_unique<Program>();
-        m_program->start();
+        m_program = std::make_unique<StartedProgram>();
     }
     // Each row starts from empty pages, all hidden.
     void init()
@@ -236,7 +229,7 @@ private slots:
         ScriptedDialogs dialogs;
         Program& program = *m_program;
         Page* p = program.shell().page(page);
-        STEP(activate(p));
+        QVERIFY(showActive(p));
         TextBox* field = p->textBox(box);
         if (entry)
             STEP(tick(p->checkBox(QStringLiteral("Check%1").arg(entry))));
@@ -395,7 +388,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<StartedProgram> m_program;
 };
 
 QTEST_MAIN(TestBadInput)

@@ -5,9 +5,10 @@
 
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "app/program.h"
+#include "support/activation.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 #include "support/step.h"
 #include "support/typing.h"
 
@@ -133,8 +134,7 @@ QMap<QString, QString> snapshot(PageRegistry& registry)
 void activate(Page* page)
 {
     QVERIFY2(page->isVisible(), qPrintable(page->pageName()));
-    QApplication::setActiveWindow(page);
-    QVERIFY(QTest::qWaitForWindowActive(page));
+    QVERIFY(makeActive(page));
 }
 
 // A press of a button, which must lead from `from` to `to`.
@@ -189,8 +189,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString file = dir.filePath("ayse.xls");
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         Page* home = registry.existing("Form1");
         STEP(activate(home));

@@ -1,11 +1,12 @@
-#include "school/subjecttable.h"
+#include "pages/home/homepage.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "pages/home/homepage.h"
-#include "app/program.h"
+#include "school/subjecttable.h"
+#include "support/activation.h"
 #include "support/fakeworkbook.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -36,8 +37,7 @@ private slots:
 
     void startUpCreatesEveryPageHidden()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         QCOMPARE(registry.names().first(), QStringLiteral("Form1"));
         for (const QString& name : registry.names())
@@ -53,8 +53,7 @@ private slots:
 
     void headerReachesEveryPageInStartUpOrder()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         QStringList order;
         for (const QString& name : program.registry().names()) {
             Page* page = program.registry().existing(name);
@@ -122,8 +121,7 @@ private slots:
     void closingTheHomePageEndsTheProgram()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         PageRegistry& registry = program.registry();
         shell.home()->setText("Text1", "Ali");
@@ -143,8 +141,7 @@ private slots:
     void closedPageComesBackFresh()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         if (!program.registry().isRegistered("Form2"))
             QSKIP("the term menu pages are not there yet");
         Page* menu = program.shell().page("Form2");
@@ -211,8 +208,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(bool, entered);
-        Program program;
-        program.start();
+        StartedProgram program;
         QVERIFY(!program.shell().anythingEntered());
         if (page.isEmpty())
             return;
@@ -228,8 +224,7 @@ private slots:
 
     void resetEmptiesEveryPageAndForgetsTheFile()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         shell.home()->setText("Text1", "Ali Veli");
         shell.home()->setText("Text2", "8A");
@@ -282,8 +277,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, saveAsCalls);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         FakeWorkbook workbook(program.shell());
         workbook.completes = saveCompletes;
         if (entered)
@@ -299,8 +293,7 @@ private slots:
     void newOperation()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         FakeWorkbook workbook(shell);
         Page* home = shell.home();
@@ -360,8 +353,7 @@ private slots:
         QFETCH(bool, ended);
         QFETCH(bool, reset);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         FakeWorkbook workbook(shell);
         workbook.completes = saveCompletes;
@@ -379,13 +371,10 @@ private slots:
     void editMenuRespectsReadOnlyBoxes()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         Page* home = shell.home();
-        home->showPage();
-        QApplication::setActiveWindow(home);
-        QVERIFY(QTest::qWaitForWindowActive(home));
+        QVERIFY(showActive(home));
         TextBox* name = home->textBox("Text1");
         name->setText("Ali Veli");
         name->setFocus();
@@ -422,11 +411,9 @@ private slots:
 
     void popupOnTheHomePage()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* home = program.shell().home();
-        QApplication::setActiveWindow(home);
-        QVERIFY(QTest::qWaitForWindowActive(home));
+        QVERIFY(makeActive(home));
         QTest::mouseClick(home->surface(), Qt::RightButton, {}, QPoint(5, 5));
         QMenu* popup = home->menu("mnusagmenu");
         QVERIFY(popup->isVisible());
@@ -437,8 +424,7 @@ private slots:
 
     void homeMenuBar()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* home = program.shell().home();
         QVERIFY(home->action("mnuiiturkce")->isChecked());
         QCOMPARE(home->action("mnuyapistir")->shortcut(), QKeySequence("Ctrl+T"));
@@ -450,8 +436,7 @@ private slots:
     void helpBoxes()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         dialogs.answer(Answer::Cancel);
         program.shell().home()->action("mnuyazilimhakkinda")->trigger();
         program.shell().home()->action("mnuiletisim")->trigger();
@@ -469,8 +454,7 @@ private slots:
 
     void readMeViewHidesTheNameBox()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         auto* home = static_cast<HomePage*>(program.shell().home());
         home->button("Command4")->click();
         QVERIFY(home->readMeShown());

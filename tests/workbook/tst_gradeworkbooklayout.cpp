@@ -4,6 +4,7 @@
 #include "gradetestutil.h"
 #include "runtime/numbertext.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 #include "workbook/spreadsheet.h"
 
 #include <QTemporaryDir>
@@ -154,8 +155,7 @@ private slots:
     void everyFieldInItsCell()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         auto textOf = [](const ValueCell& cell) { return QStringLiteral("%1 %2,5").arg(cell.page, cell.control); };
         fillFields(shell, textOf);
@@ -183,8 +183,7 @@ private slots:
     void newPagesGiveTheLayout()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         std::map<std::tuple<int, int, int>, QString> values;
         for (const ValueCell& cell : valueCells())
             if (hasField(program.shell(), cell))

@@ -1,12 +1,13 @@
-#include "app/program.h"
 #include "operations/commonexamfeed.h"
 #include "pages/average/termaveragepage.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "school/subjecttable.h"
 #include "shell/shell.h"
+#include "support/activation.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QTest>
@@ -23,8 +24,6 @@ const QString termITurkishMessage =
 // The program as it starts, and the pages the tests read and write.
 class Fixture {
 public:
-    Fixture() { program.start(); }
-
     Page* page(const QString& name) { return program.shell().page(name); }
     Page* termI() { return page(QStringLiteral("form26")); }
     Page* termII() { return page(QStringLiteral("form27")); }
@@ -44,14 +43,12 @@ public:
     }
 
     ScriptedDialogs dialogs;
-    Program program;
+    StartedProgram program;
 };
 
 [[nodiscard]] bool activate(Page* page, const QString& focusBox)
 {
-    page->showPage();
-    QApplication::setActiveWindow(page);
-    if (!QTest::qWaitForWindowActive(page))
+    if (!showActive(page))
         return false;
     page->textBox(focusBox)->setFocus();
     return page->textBox(focusBox)->hasFocus();
@@ -201,7 +198,7 @@ private slots:
         if (item == u"mnuyeni")
             f.dialogs.answer(Dialogs::Answer::No);
 
-        VisibilityLog log(f.program.registry());
+        VisibilityLog log;
         page->action(item)->trigger();
         QCOMPARE(log.events, events);
         QVERIFY(f.dialogs.idle());

@@ -1,10 +1,11 @@
-#include "app/program.h"
 #include "operations/sharedmenu.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
+#include "support/activation.h"
 #include "support/fakeworkbook.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -14,27 +15,6 @@
 namespace {
 
 using Answer = Dialogs::Answer;
-
-// Records every page that is shown or hidden, in order.
-class PageLog : public QObject {
-public:
-    PageLog() { qApp->installEventFilter(this); }
-    ~PageLog() override { qApp->removeEventFilter(this); }
-    QStringList steps;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* page = qobject_cast<Page*>(watched);
-        if (page && page->isWindow()) {
-            if (event->type() == QEvent::Show)
-                steps << "show " + page->pageName();
-            else if (event->type() == QEvent::Hide)
-                steps << "hide " + page->pageName();
-        }
-        return false;
-    }
-};
 
 QStringList registeredOnly(PageRegistry& registry, const QStringList& names)
 {
@@ -60,13 +40,6 @@ void hideEveryPage(PageRegistry& registry)
             page->hidePage();
 }
 
-bool showActive(Page* page)
-{
-    page->showPage();
-    QApplication::setActiveWindow(page);
-    return QTest::qWaitForWindowActive(page);
-}
-
 QStringList pages(const char* spaced) { return QString::fromUtf8(spaced).split(' ', Qt::SkipEmptyParts); }
 
 } // namespace
@@ -78,8 +51,7 @@ private slots:
 
     void pagesAfterStartUp()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         const struct {
             const char* page;
             const char16_t* caption;
@@ -109,8 +81,7 @@ private slots:
 
     void focusStartsInTheClassBoxAndTabsThroughTheButtons()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* menu = program.shell().page("Form14");
         QVERIFY(showActive(menu));
         QStringList expected = {"Text2", "Text1"};
@@ -128,8 +99,7 @@ private slots:
 
     void rightClickOnTheBackgroundOrThePictureOpensThePopup()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* menu = program.shell().page("Form2");
         QVERIFY(showActive(menu));
         QMenu* popup = menu->menu("mnusagmenu");
@@ -200,8 +170,7 @@ private slots:
         QFETCH(QStringList, hideBefore);
         QFETCH(QString, show);
         QFETCH(QStringList, hideAfter);
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         Page* menu = program.shell().page(menuPage);
         CommandButton* clicked = menu->button(QStringLiteral("Command%1").arg(button));
@@ -216,12 +185,12 @@ private slots:
             if (name != show && name != menuPage)
                 program.shell().page(name)->showPage();
         menu->showPage();
-        PageLog log;
+        VisibilityLog log;
         clicked->click();
         const QStringList expected = prefixed("hide ", registeredOnly(registry, hideBefore))
                                      + QStringList{"show " + show}
                                      + prefixed("hide ", registeredOnly(registry, hideAfter));
-        QCOMPARE(log.steps, expected);
+        QCOMPARE(log.events, expected);
         QStringList visible;
         for (const QString& name : registry.names())
             if (!hideBefore.contains(name) && !hideAfter.contains(name))
@@ -241,8 +210,7 @@ private slots:
         QFETCH(QString, show);
         QFETCH(QStringList, hideAfter);
         ScriptedDialogs dialogs; // nothing is entered: no close asks anything
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         if (!registry.isRegistered(show))
             return; // the button is disabled (buttons)
@@ -278,8 +246,7 @@ private slots:
             {"mnuiimuzik", "Form23"},        {"mnuiigorsel", "Form24"},    {"mnuiiteknolojitasarim", "Form25"},
             {"mnuiiortalama", "form27"},     {"mnuyilsonu", "form28"},
         };
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         for (const char* menuPage : {"Form2", "Form14"}) {
             for (const auto& item : items) {
@@ -289,11 +256,11 @@ private slots:
                 hideEveryPage(registry);
                 Page* menu = registry.existing(menuPage);
                 menu->showPage();
-                PageLog log;
+                VisibilityLog log;
                 menu->action(item.item)->trigger();
                 QVERIFY2(visiblePages(registry) == QStringList{item.page}, qPrintable(what));
-                QCOMPARE(log.steps, (QStringList{QStringLiteral("hide %1").arg(menuPage),
-                                                 QStringLiteral("show %1").arg(item.page)}));
+                QCOMPARE(log.events, (QStringList{QStringLiteral("hide %1").arg(menuPage),
+                                                  QStringLiteral("show %1").arg(item.page)}));
             }
         }
     }
@@ -359,8 +326,7 @@ private slots:
         };
         const MenuTable table = sharedMenuTable(termMenuVariant());
         QCOMPARE(table.size(), std::size(expected));
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* menu = program.shell().page("Form14");
         QHash<QString, QStringList> itemsOf; // each menu's captions, in order
         for (size_t i = 0; i < table.size(); ++i) {
@@ -415,8 +381,7 @@ private slots:
         QFETCH(QString, menuPage);
         QFETCH(QString, item);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         shell.home()->setText("Text1", "Ali Veli");
         shell.home()->setText("Text2", "8A");
@@ -467,8 +432,7 @@ private slots:
         QFETCH(QStringList, visible);
         QFETCH(bool, kept);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         FakeWorkbook workbook(shell);
         workbook.completes = saveCompletes;
@@ -494,8 +458,7 @@ private slots:
     void pageMadeAgainShowsTheDesignClass()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         shell.home()->setText("Text2", "8A"); // the class alone: closing asks
         dialogs.answer(Answer::No);

@@ -1,8 +1,10 @@
-#include "app/program.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "school/subjecttable.h"
+#include "support/activation.h"
+#include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QTest>
@@ -38,26 +40,6 @@ public:
     }
 };
 
-// Notes, in order, the pages shown ("Form1+") and hidden ("Form4-").
-class VisibilityLog : public QObject {
-public:
-    QStringList events;
-    void watch(QWidget* page) { page->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-            events << watched->objectName() + (event->type() == QEvent::Show ? u'+' : u'-');
-        return false;
-    }
-};
-
-void showActive(Page* page)
-{
-    page->showPage();
-    QApplication::setActiveWindow(page);
-    QVERIFY(QTest::qWaitForWindowActive(page));
-}
-
 // Closed through its window the page is discarded; every close guard reads
 // every page and so brings the others back, which this leaves out.
 void discard(PageRegistry& registry, const QString& name)
@@ -81,8 +63,7 @@ private slots:
         QFETCH(QString, subjectBox);
         QFETCH(QString, back);
         QFETCH(QString, forward);
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.registry().existing(page);
         QVERIFY(p);
         QVERIFY(!p->isVisible());
@@ -124,8 +105,7 @@ private slots:
         QFETCH(bool, homeButtonHidesFirst);
         QFETCH(bool, homeItemHidesFirst);
         QFETCH(QString, goToItem);
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         Page* p = registry.existing(page);
 
@@ -133,8 +113,6 @@ private slots:
         // the home page or this page going.
         Page* home = program.shell().home();
         VisibilityLog log;
-        log.watch(p);
-        log.watch(home);
         auto homeOrder = [&](const std::function<void()>& leave) {
             home->hidePage();
             p->showPage();
@@ -142,8 +120,8 @@ private slots:
             leave();
             return log.events;
         };
-        const QStringList showFirst = {"Form1+", page + "-"};
-        const QStringList hideFirst = {page + "-", "Form1+"};
+        const QStringList showFirst = {"show Form1", "hide " + page};
+        const QStringList hideFirst = {"hide " + page, "show Form1"};
         QCOMPARE(homeOrder([&] { p->button("Command1")->click(); }), homeButtonHidesFirst ? hideFirst : showFirst);
         QCOMPARE(homeOrder([&] { p->action("mnuanasayfa")->trigger(); }), homeItemHidesFirst ? hideFirst : showFirst);
 
@@ -166,8 +144,7 @@ private slots:
 
     void tickingLocksAndEmpties()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("form3");
         p->checkBox("Check3")->setValue(1);
         QVERIFY(!p->button("Command5")->isEnabled());
@@ -203,10 +180,9 @@ private slots:
     // Hesapla only once it is enabled, locked boxes in their turn.
     void tabOrder()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form24");
-        showActive(p);
+        QVERIFY(showActive(p));
         QStringList order = {"Text15", "Text16", "Text17"};
         for (const auto& [first, count] : {std::pair{1, 4}, {5, 2}, {7, 3}, {10, 5}}) {
             for (int n = first; n < first + count; ++n)
@@ -258,10 +234,9 @@ private slots:
         QFETCH(bool, byTab);
         QFETCH(bool, accepted);
         WatchingDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form10");
-        showActive(p);
+        QVERIFY(showActive(p));
         TextBox* mark = p->textBox("Text2");
         dialogs.watched = mark;
         p->checkBox("Check2")->setValue(ticked ? 1 : 0);
@@ -292,10 +267,9 @@ private slots:
     void refusedMarkKeepsHesaplaFromRunning()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form12");
-        showActive(p);
+        QVERIFY(showActive(p));
         p->checkBox("Check1")->setValue(1);
         p->textBox("Text1")->setFocus();
         QTest::keyClicks(p->textBox("Text1"), "150");
@@ -307,8 +281,7 @@ private slots:
     void hesaplaAndTemizle()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         program.shell().home()->setText("Text1", "Ali Veli");
         Page* p = program.shell().page("Form4");
         const QList<std::pair<int, QString>> marks = {{1, "70"}, {2, "80"}, {3, "90"},  {5, "85"}, {7, "80"},
@@ -347,8 +320,7 @@ private slots:
 
     void yenileEndsOnThePageAndKeepsHesaplaEnabled()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form19");
         p->checkBox("Check1")->setValue(1);
         p->setText("Text1", "70");
@@ -414,8 +386,7 @@ private slots:
         QFETCH(QString, averagePage);
         QFETCH(QString, field);
         QFETCH(QString, fed);
-        Program program;
-        program.start();
+        StartedProgram program;
         if (!program.registry().isRegistered(averagePage))
             QSKIP("the term average pages are not there yet");
         Shell& shell = program.shell();
@@ -444,8 +415,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(int, forwardWidth);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         Shell& shell = program.shell();
         shell.home()->setText("Text1", "Ali Veli");
