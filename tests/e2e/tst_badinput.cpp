@@ -2,6 +2,7 @@
 // workbook: each field refuses it with its own warning, or the computation
 // that reads it stops with the right one, and nothing is computed from it.
 
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "support/activation.h"
@@ -102,8 +103,6 @@ const QStringList subjectPages = {"form3",  "Form4",  "Form5",  "Form6",  "Form7
                                   "Form11", "Form12", "Form13", "Form15", "Form16", "Form17", "Form18", "Form19",
                                   "Form20", "Form21", "Form22", "Form23", "Form24", "Form25"};
 const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
-
-QString textBoxName(int n) { return QStringLiteral("Text%1").arg(n); }
 
 void tick(CheckBox* box)
 {

@@ -39,7 +39,11 @@ private slots:
     {
         StartedProgram program;
         PageRegistry& registry = program.registry();
-        QCOMPARE(registry.names().first(), QStringLiteral("Form1"));
+        // The 28 pages in start-up order, the home page first.
+        QCOMPARE(registry.names(), (QStringList{"Form1",  "Form2",  "Form14", "form3",  "Form4",  "Form5",  "Form6",
+                                                "Form7",  "Form8",  "Form9",  "Form10", "Form11", "Form12", "Form13",
+                                                "Form15", "Form16", "Form17", "Form18", "Form19", "Form20", "Form21",
+                                                "Form22", "Form23", "Form24", "Form25", "form26", "form27", "form28"}));
         for (const QString& name : registry.names())
             QVERIFY2(registry.existing(name), qPrintable(name));
         QCOMPARE(visiblePages(registry), QStringList{"Form1"});
@@ -47,8 +51,7 @@ private slots:
         QCOMPARE(home->text("Text1"), QString());
         QCOMPARE(home->text("Text2"), QString());
         for (const QString& name : subjectPageNames())
-            if (Page* page = registry.existing(name))
-                QCOMPARE(page->button("Command2")->width(), startupForwardButtonWidth);
+            QCOMPARE(registry.existing(name)->button("Command2")->width(), startupForwardButtonWidth);
     }
 
     void headerReachesEveryPageInStartUpOrder()
@@ -70,8 +73,7 @@ private slots:
             if (name != u"Form1" && name != u"form28")
                 expected << name;
         QCOMPARE(order, expected);
-        if (Page* yearEnd = program.registry().existing("form28"))
-            QCOMPARE(yearEnd->text("Label12"), QStringLiteral("Ali Veli"));
+        QCOMPARE(program.registry().existing("form28")->text("Label12"), QStringLiteral("Ali Veli"));
     }
 
     // Two pages whose initialisations reach each other, as the term average
@@ -142,8 +144,6 @@ private slots:
     {
         ScriptedDialogs dialogs;
         StartedProgram program;
-        if (!program.registry().isRegistered("Form2"))
-            QSKIP("the term menu pages are not there yet");
         Page* menu = program.shell().page("Form2");
         menu->showPage();
         QVERIFY(menu->close()); // nothing entered: no question
@@ -213,8 +213,7 @@ private slots:
         if (page.isEmpty())
             return;
         Page* target = program.shell().page(page);
-        if (!target)
-            QSKIP("that page is not there yet");
+        QVERIFY(target);
         if (CheckBox* box = target->checkBox(field))
             box->setValue(1);
         else
@@ -230,30 +229,21 @@ private slots:
         shell.home()->setText("Text2", "8A");
         shell.setCurrentFile("/tmp/ali.xls");
         Page* turkish = shell.page("form3");
-        if (turkish) {
-            turkish->checkBox("Check1")->setValue(1);
-            turkish->setText("Text1", "85");
-            turkish->setText("Text25", "85");
-        }
+        turkish->checkBox("Check1")->setValue(1);
+        turkish->setText("Text1", "85");
+        turkish->setText("Text25", "85");
         Page* yearEnd = shell.page("form28");
-        if (yearEnd) {
-            yearEnd->setText("Text1", "90");
-            yearEnd->showPage();
-        }
-        Page* shown = turkish ? turkish : shell.home();
-        shell.resetEveryPage(shown);
+        yearEnd->setText("Text1", "90");
+        yearEnd->showPage();
+        shell.resetEveryPage(turkish);
         QVERIFY(!shell.anythingEntered());
         QCOMPARE(shell.currentFile(), QString());
-        QVERIFY(shown->isVisible());
-        if (turkish) {
-            QCOMPARE(turkish->checkBox("Check1")->value(), 0);
-            QCOMPARE(turkish->text("Text1"), QString());
-            QCOMPARE(turkish->text("Text17"), QString());
-        }
-        if (yearEnd) {
-            QVERIFY(!yearEnd->isVisible());
-            QCOMPARE(yearEnd->text("Text1"), QString());
-        }
+        QVERIFY(turkish->isVisible());
+        QCOMPARE(turkish->checkBox("Check1")->value(), 0);
+        QCOMPARE(turkish->text("Text1"), QString());
+        QCOMPARE(turkish->text("Text17"), QString());
+        QVERIFY(!yearEnd->isVisible());
+        QCOMPARE(yearEnd->text("Text1"), QString());
     }
 
     void closeGuard_data()

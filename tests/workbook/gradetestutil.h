@@ -3,8 +3,8 @@
 // The grade workbook as the tests expect it, written out by hand: which
 // field each value cell holds; and helpers over the program's pages.
 
-#include "runtime/controls.h"
 #include "app/program.h"
+#include "runtime/controls.h"
 #include "xls/xlsbook.h"
 
 #include <QMap>
@@ -56,12 +56,6 @@ inline std::vector<ValueCell> valueCells()
     return cells;
 }
 
-inline bool hasField(Shell& shell, const ValueCell& cell)
-{
-    Page* page = shell.registry().isRegistered(cell.page) ? shell.page(cell.page) : nullptr;
-    return page && page->textBox(cell.control);
-}
-
 // Writes every field that a value cell holds, as the program writes them:
 // the subject pages first (ticking an entry before its mark, as the user
 // does), then the pages their feeds reach, the home page last.
@@ -72,7 +66,7 @@ inline void fillFields(Shell& shell, const std::function<QString(const ValueCell
                                     QStringLiteral("form28"), QStringLiteral("Form1")}) {
         for (const ValueCell& cell : cells) {
             const bool subject = cell.sheet < 3 && cell.page != u"Form1";
-            if ((pageKind == u"subject") != subject || (!subject && cell.page != pageKind) || !hasField(shell, cell))
+            if ((pageKind == u"subject") != subject || (!subject && cell.page != pageKind))
                 continue;
             Page* page = shell.page(cell.page);
             const QString text = textOf(cell);

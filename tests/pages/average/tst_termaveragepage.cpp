@@ -147,8 +147,6 @@ private slots:
             {"form27", "Command2", "Form25"}, {"form27", "Command3", "form28"},
         };
         for (const auto& [pageName, button, target] : buttons) {
-            if (!f.program.registry().isRegistered(target))
-                continue;
             Page* page = f.page(pageName);
             f.page("Form1")->hidePage();
             page->showPage();
@@ -428,8 +426,6 @@ private slots:
     void yearEndFeed()
     {
         Fixture f;
-        if (!f.program.registry().isRegistered("form28"))
-            QSKIP("the year-end page is not in the program yet");
         Page* yearEnd = f.page("form28");
         Page* termI = f.termI();
         Page* termII = f.termII();

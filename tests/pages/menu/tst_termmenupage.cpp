@@ -16,15 +16,6 @@ namespace {
 
 using Answer = Dialogs::Answer;
 
-QStringList registeredOnly(PageRegistry& registry, const QStringList& names)
-{
-    QStringList known;
-    for (const QString& name : names)
-        if (registry.isRegistered(name))
-            known << name;
-    return known;
-}
-
 QStringList prefixed(const QString& prefix, const QStringList& names)
 {
     QStringList out;
@@ -86,8 +77,7 @@ private slots:
         QVERIFY(showActive(menu));
         QStringList expected = {"Text2", "Text1"};
         for (int n = 1; n <= 15; ++n)
-            if (menu->button(QStringLiteral("Command%1").arg(n))->isEnabled()) // its page is there
-                expected << QStringLiteral("Command%1").arg(n);
+            expected << QStringLiteral("Command%1").arg(n);
         expected << "Text2";
         QStringList order;
         while (order.size() < expected.size()) {
@@ -175,10 +165,6 @@ private slots:
         Page* menu = program.shell().page(menuPage);
         CommandButton* clicked = menu->button(QStringLiteral("Command%1").arg(button));
         QCOMPARE(clicked->text(), caption);
-        if (!registry.isRegistered(show)) {
-            QVERIFY(!clicked->isEnabled());
-            return;
-        }
         QVERIFY(clicked->isEnabled());
         hideEveryPage(registry);
         for (const QString& name : registry.names())
@@ -187,9 +173,8 @@ private slots:
         menu->showPage();
         VisibilityLog log;
         clicked->click();
-        const QStringList expected = prefixed("hide ", registeredOnly(registry, hideBefore))
-                                     + QStringList{"show " + show}
-                                     + prefixed("hide ", registeredOnly(registry, hideAfter));
+        const QStringList expected =
+            prefixed("hide ", hideBefore) + QStringList{"show " + show} + prefixed("hide ", hideAfter);
         QCOMPARE(log.events, expected);
         QStringList visible;
         for (const QString& name : registry.names())
@@ -212,8 +197,6 @@ private slots:
         ScriptedDialogs dialogs; // nothing is entered: no close asks anything
         StartedProgram program;
         PageRegistry& registry = program.registry();
-        if (!registry.isRegistered(show))
-            return; // the button is disabled (buttons)
         const QStringList named = hideBefore + hideAfter + QStringList{show};
         for (const QString& closed : registry.names()) {
             if (closed == u"Form1" || closed == menuPage)
@@ -250,8 +233,6 @@ private slots:
         PageRegistry& registry = program.registry();
         for (const char* menuPage : {"Form2", "Form14"}) {
             for (const auto& item : items) {
-                if (!registry.isRegistered(item.page))
-                    continue;
                 const QString what = QStringLiteral("%1 %2").arg(menuPage, item.item);
                 hideEveryPage(registry);
                 Page* menu = registry.existing(menuPage);
@@ -385,8 +366,7 @@ private slots:
         Shell& shell = program.shell();
         shell.home()->setText("Text1", "Ali Veli");
         shell.home()->setText("Text2", "8A");
-        if (Page* yearEnd = shell.page("form28"))
-            yearEnd->showPage();
+        shell.page("form28")->showPage();
         Page* menu = shell.page(menuPage);
         menu->showPage();
         QCOMPARE(menu->text("Text1"), QStringLiteral("Ali Veli"));

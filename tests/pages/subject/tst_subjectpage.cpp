@@ -1,3 +1,4 @@
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "school/subjecttable.h"
@@ -13,9 +14,6 @@
 namespace {
 
 using Answer = Dialogs::Answer;
-
-QString box(int n) { return QStringLiteral("Text%1").arg(n); }
-QString check(int n) { return QStringLiteral("Check%1").arg(n); }
 
 const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
 
@@ -75,9 +73,9 @@ private slots:
         QCOMPARE(p->button("Command2")->width(), startupForwardButtonWidth);
         QVERIFY(!p->button("Command5")->isEnabled());
         for (int n = 1; n <= 14; ++n) {
-            QCOMPARE(p->checkBox(check(n))->value(), 0);
-            QCOMPARE(p->text(box(n)), QString());
-            QVERIFY(p->textBox(box(n))->isReadOnly());
+            QCOMPARE(p->checkBox(checkBoxName(n))->value(), 0);
+            QCOMPARE(p->text(textBoxName(n)), QString());
+            QVERIFY(p->textBox(textBoxName(n))->isReadOnly());
         }
         for (const QString& name : resultBoxes + QStringList{"Text15", "Text17"})
             QVERIFY2(p->textBox(name)->isReadOnly(), qPrintable(name));
@@ -129,8 +127,7 @@ private slots:
             p->showPage();
             p->button(buttonName)->click();
             QVERIFY(!p->isVisible());
-            if (registry.isRegistered(target))
-                QVERIFY2(registry.existing(target)->isVisible(), qPrintable(target));
+            QVERIFY2(registry.existing(target)->isVisible(), qPrintable(target));
         };
         shownAfter("Command2", forwardTarget);
         shownAfter("Command3", menuPage);
@@ -150,15 +147,15 @@ private slots:
         QVERIFY(!p->button("Command5")->isEnabled());
         p->checkBox("Check3")->setValue(0);
         for (int n = 1; n <= 14; ++n) {
-            CheckBox* tick = p->checkBox(check(n));
+            CheckBox* tick = p->checkBox(checkBoxName(n));
             tick->setValue(1);
-            QVERIFY(!p->textBox(box(n))->isReadOnly());
-            p->setText(box(n), "50");
+            QVERIFY(!p->textBox(textBoxName(n))->isReadOnly());
+            p->setText(textBoxName(n), "50");
             tick->setValue(0);
-            QVERIFY(p->textBox(box(n))->isReadOnly());
-            QCOMPARE(p->text(box(n)), QString());
+            QVERIFY(p->textBox(textBoxName(n))->isReadOnly());
+            QCOMPARE(p->text(textBoxName(n)), QString());
             tick->setValue(1);
-            QCOMPARE(p->text(box(n)), QString());
+            QCOMPARE(p->text(textBoxName(n)), QString());
             tick->setValue(0);
         }
         QVERIFY(p->button("Command5")->isEnabled());
@@ -186,9 +183,9 @@ private slots:
         QStringList order = {"Text15", "Text16", "Text17"};
         for (const auto& [first, count] : {std::pair{1, 4}, {5, 2}, {7, 3}, {10, 5}}) {
             for (int n = first; n < first + count; ++n)
-                order << check(n);
+                order << checkBoxName(n);
             for (int n = first; n < first + count; ++n)
-                order << box(n);
+                order << textBoxName(n);
         }
         order << resultBoxes << "Command1"
               << "Command4"
@@ -287,12 +284,12 @@ private slots:
         const QList<std::pair<int, QString>> marks = {{1, "70"}, {2, "80"}, {3, "90"},  {5, "85"}, {7, "80"},
                                                       {8, "85"}, {9, "88"}, {10, "85"}, {11, "90"}};
         for (const auto& [n, mark] : marks) {
-            p->checkBox(check(n))->setValue(1);
-            p->setText(box(n), mark);
+            p->checkBox(checkBoxName(n))->setValue(1);
+            p->setText(textBoxName(n), mark);
         }
         p->button("Command5")->click();
-        const QStringList exampleA = {"85", "84,3333", "87,5", "85,9166", "82,1833", "11,7405", "320"};
-        QCOMPARE(results(p), exampleA);
+        const QStringList computed = {"85", "84,3333", "87,5", "85,9166", "82,1833", "11,7405", "320"};
+        QCOMPARE(results(p), computed);
         QVERIFY(dialogs.boxes.isEmpty());
 
         // A ticked empty entry stops Hesapla at the first one, with its focus.
@@ -301,13 +298,13 @@ private slots:
         p->button("Command5")->click();
         QCOMPARE(dialogs.texts(), QStringList{"4. Sınav alanına 0-100 arasında bir sayı giriniz!"});
         QCOMPARE(p->focusWidget(), p->textBox("Text4"));
-        QCOMPARE(results(p), exampleA);
+        QCOMPARE(results(p), computed);
 
         p->textBox("Text13")->setText("77"); // a text behind the lock goes too
         p->button("Command4")->click();
         for (int n = 1; n <= 14; ++n) {
-            QCOMPARE(p->checkBox(check(n))->value(), 0);
-            QCOMPARE(p->text(box(n)), QString());
+            QCOMPARE(p->checkBox(checkBoxName(n))->value(), 0);
+            QCOMPARE(p->text(textBoxName(n)), QString());
         }
         QCOMPARE(results(p), QStringList(7, QString()));
         QVERIFY(p->button("Command5")->isEnabled());
@@ -387,17 +384,15 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, fed);
         StartedProgram program;
-        if (!program.registry().isRegistered(averagePage))
-            QSKIP("the term average pages are not there yet");
         Shell& shell = program.shell();
         Page* p = shell.page(page);
         const QString otherTerm = averagePage == u"form26" ? QStringLiteral("form27") : QStringLiteral("form26");
-        p->checkBox(check(entry))->setValue(1);
-        QTest::keyClicks(p->textBox(box(entry)), "85");
+        p->checkBox(checkBoxName(entry))->setValue(1);
+        QTest::keyClicks(p->textBox(textBoxName(entry)), "85");
         QCOMPARE(shell.page(averagePage)->text(field), fed);
         QCOMPARE(shell.page(otherTerm)->text(field), QString());
-        p->setText(box(3 - entry), "50"); // the other exam feeds nothing
-        p->setText(box(entry), ""); // nor does an emptied box
+        p->setText(textBoxName(3 - entry), "50"); // the other exam feeds nothing
+        p->setText(textBoxName(entry), ""); // nor does an emptied box
         QCOMPARE(shell.page(averagePage)->text(field), fed);
         QCOMPARE(shell.page(otherTerm)->text(field), QString());
     }

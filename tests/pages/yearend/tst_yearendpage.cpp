@@ -341,8 +341,6 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, target);
         YearEndFixture y;
-        if (!y.program.registry().isRegistered(target))
-            QSKIP("that page is not there yet");
         y.program.registry().page(target)->hidePage();
         y.fill({"80", "90"});
         VisibilityLog log;
