@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "school/subjecttable.h"
@@ -50,8 +51,8 @@ void fillAndCompute(Shell& shell)
         if (!page)
             continue;
         for (int n = 1; n <= 14; ++n) {
-            page->checkBox(QStringLiteral("Check%1").arg(n))->setValue(1);
-            page->setText(QStringLiteral("Text%1").arg(n), NumberText::format(mark));
+            page->checkBox(checkBoxName(n))->setValue(1);
+            page->setText(textBoxName(n), NumberText::format(mark));
             mark = mark >= 97 ? 55 : mark + 3;
         }
         click(page, "Command5");

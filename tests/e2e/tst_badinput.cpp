@@ -231,7 +231,7 @@ private slots:
         QVERIFY(showActive(p));
         TextBox* field = p->textBox(box);
         if (entry)
-            STEP(tick(p->checkBox(QStringLiteral("Check%1").arg(entry))));
+            STEP(tick(p->checkBox(checkBoxName(entry))));
 
         if (how == Entry::Restored)
             field->setText(text);
@@ -347,7 +347,7 @@ private slots:
         for (int k = 0; k < subjectPages.size(); ++k) {
             Page* page = program.shell().page(subjectPages[k]);
             const QString markBox = textBoxName(badEntry(k));
-            QCOMPARE(page->checkBox(QStringLiteral("Check%1").arg(badEntry(k)))->value(), 1);
+            QCOMPARE(page->checkBox(checkBoxName(badEntry(k)))->value(), 1);
             STEP(calculate(dialogs, page, "Command5", {entryMessage(badEntry(k))}, markBox));
             QCOMPARE(page->text(markBox), text);
             for (const QString& result : resultBoxes)

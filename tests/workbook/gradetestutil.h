@@ -4,6 +4,7 @@
 // field each value cell holds; and helpers over the program's pages.
 
 #include "app/program.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "xls/xlsbook.h"
 
@@ -48,11 +49,11 @@ inline std::vector<ValueCell> valueCells()
                 cells.push_back({sheet, 3 + r, 1 + c, pages[r], rowControls[c]});
     }
     for (int n = 1; n <= 8; ++n) {
-        cells.push_back({3, 4, n, "form26", QStringLiteral("Text%1").arg(n)});
-        cells.push_back({3, 5, n, "form27", QStringLiteral("Text%1").arg(n)});
+        cells.push_back({3, 4, n, "form26", textBoxName(n)});
+        cells.push_back({3, 5, n, "form27", textBoxName(n)});
     }
     for (int n = 1; n <= 7; ++n)
-        cells.push_back({3, 7 + n, 1, "form28", QStringLiteral("Text%1").arg(n)});
+        cells.push_back({3, 7 + n, 1, "form28", textBoxName(n)});
     return cells;
 }
 

@@ -1,5 +1,6 @@
 #include "operations/commonexamfeed.h"
 #include "pages/average/termaveragepage.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "school/subjecttable.h"
@@ -111,7 +112,7 @@ private slots:
             QCOMPARE(page->text("Text9"), QStringLiteral("8A"));
             QVERIFY(page->textBox("Text9")->isReadOnly() && page->textBox("Text11")->isReadOnly());
             for (int n = 1; n <= 8; ++n)
-                QCOMPARE(page->text(QStringLiteral("Text%1").arg(n)), QString());
+                QCOMPARE(page->text(textBoxName(n)), QString());
         }
     }
 
@@ -328,7 +329,7 @@ private slots:
         // One fed score among typed ones: mixed, the term OSP stays.
         page->setText("Text8", "");
         for (int k = 2; k <= 6; ++k)
-            page->setText(QStringLiteral("Text%1").arg(k), "80");
+            page->setText(textBoxName(k), "80");
         page->button("Command5")->click();
         QCOMPARE(page->text("Text8"), QString());
         QCOMPARE(f.dialogs.texts(), QStringList{mixedMessage});
@@ -337,7 +338,7 @@ private slots:
         page->setText("Text10", "Benim");
         page->button("Command4")->click();
         for (int n = 1; n <= 8; ++n)
-            QCOMPARE(page->text(QStringLiteral("Text%1").arg(n)), QString());
+            QCOMPARE(page->text(textBoxName(n)), QString());
         QCOMPARE(page->text("Text10"), QStringLiteral("Benim"));
     }
 
@@ -346,7 +347,7 @@ private slots:
         Fixture f;
         Page* page = f.termII();
         for (int k = 1; k <= 6; ++k)
-            page->setText(QStringLiteral("Text%1").arg(k), "100");
+            page->setText(textBoxName(k), "100");
         page->setText("Text2", "401");
         page->setText("Text5", "201");
         QVERIFY(activate(page, "Text8"));
@@ -407,7 +408,7 @@ private slots:
 
         // Hesapla still writes the term AOP once every share is given.
         for (int k = 1; k <= 6; ++k)
-            page->setText(QStringLiteral("Text%1").arg(k), "50");
+            page->setText(textBoxName(k), "50");
         for (const QString& name : aopPages)
             f.setShare(name, "Text32", name == aopPages.last() ? "2,5" : "5");
         page->button("Command5")->click();

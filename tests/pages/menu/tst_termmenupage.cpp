@@ -1,4 +1,5 @@
 #include "operations/sharedmenu.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "support/activation.h"
@@ -77,7 +78,7 @@ private slots:
         QVERIFY(showActive(menu));
         QStringList expected = {"Text2", "Text1"};
         for (int n = 1; n <= 15; ++n)
-            expected << QStringLiteral("Command%1").arg(n);
+            expected << buttonName(n);
         expected << "Text2";
         QStringList order;
         while (order.size() < expected.size()) {
@@ -163,7 +164,7 @@ private slots:
         StartedProgram program;
         PageRegistry& registry = program.registry();
         Page* menu = program.shell().page(menuPage);
-        CommandButton* clicked = menu->button(QStringLiteral("Command%1").arg(button));
+        CommandButton* clicked = menu->button(buttonName(button));
         QCOMPARE(clicked->text(), caption);
         QVERIFY(clicked->isEnabled());
         hideEveryPage(registry);
@@ -206,7 +207,7 @@ private slots:
             hideEveryPage(registry);
             Page* menu = registry.existing(menuPage);
             menu->showPage();
-            menu->button(QStringLiteral("Command%1").arg(button))->click();
+            menu->button(buttonName(button))->click();
             QCOMPARE(visiblePages(registry), QStringList{show});
             QVERIFY2(bool(registry.existing(closed)) == named.contains(closed), qPrintable(closed));
         }

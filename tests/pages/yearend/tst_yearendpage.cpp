@@ -1,3 +1,4 @@
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "support/activation.h"
@@ -264,7 +265,7 @@ private slots:
         const auto sixScores = [](const QString& score) {
             QList<std::pair<QString, QString>> typed;
             for (int k = 1; k <= 6; ++k)
-                typed.append({QStringLiteral("Text%1").arg(k), score});
+                typed.append({textBoxName(k), score});
             return typed;
         };
 
