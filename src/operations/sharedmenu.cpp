@@ -1,10 +1,10 @@
 #include "sharedmenu.h"
 
-#include "school/pagenames.h"
-#include "school/subjecttable.h"
 #include "sharedoperations.h"
 
 #include "runtime/page.h"
+#include "school/pagenames.h"
+#include "school/subjecttable.h"
 
 namespace {
 
