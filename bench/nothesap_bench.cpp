@@ -1,7 +1,8 @@
-#include "pages/subject/subjecttable.h"
+#include "app/program.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "school/subjecttable.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -50,8 +51,8 @@ void fillAndCompute(Shell& shell)
         if (!page)
             continue;
         for (int n = 1; n <= 14; ++n) {
-            page->checkBox(QStringLiteral("Check%1").arg(n))->setValue(1);
-            page->setText(QStringLiteral("Text%1").arg(n), NumberText::format(mark));
+            page->checkBox(checkBoxName(n))->setValue(1);
+            page->setText(textBoxName(n), NumberText::format(mark));
             mark = mark >= 97 ? 55 : mark + 3;
         }
         click(page, "Command5");
@@ -97,10 +98,6 @@ int main(int argc, char** argv)
     std::printf("full Hesapla round (22 subject pages, both averages, year-end): %.1f ms\n",
                 round.nsecsElapsed() / 1e6);
 
-    if (!shell.hasWorkbook()) {
-        std::printf("no grade workbook in this build: save and open not measured\n");
-        return 0;
-    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.xls"));
     auto saveAs = [&] {

@@ -1,31 +1,28 @@
 #include "shell.h"
 
-#include "pages/subject/subjecttable.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
+#include "school/sharedfields.h"
 
 #include <QAction>
 #include <QApplication>
 
-namespace {
-
-const QString homePageName = QStringLiteral("Form1");
-const QString yearEndPage = QStringLiteral("form28");
-const QStringList averagePages = {QStringLiteral("form26"), QStringLiteral("form27")};
-
-QString markBox(int n) { return QStringLiteral("Text%1").arg(n); }
-QString markCheck(int n) { return QStringLiteral("Check%1").arg(n); }
-
-// The result boxes of a subject page, in the order the reset empties them.
-const QStringList resultBoxes = {QStringLiteral("Text21"), QStringLiteral("text22"), QStringLiteral("Text23"),
-                                 QStringLiteral("Text24"), QStringLiteral("Text25"), QStringLiteral("Text32"),
-                                 QStringLiteral("Text34")};
-
-} // namespace
-
 Shell::Shell(PageRegistry& registry) : m_registry(registry) {}
 
-Page* Shell::home() { return m_registry.page(homePageName); }
+void Shell::addPage(const QString& name, PageFactory make, const PageFields& fields)
+{
+    m_registry.add(name, std::move(make));
+    m_fields.insert(name, fields);
+}
+
+const PageFields& Shell::fieldsOf(const QString& page) const
+{
+    static const PageFields none;
+    const auto found = m_fields.constFind(page);
+    return found == m_fields.constEnd() ? none : *found;
+}
+
+Page* Shell::home() { return m_registry.page(homePage); }
 
 void Shell::goTo(Page* from, const QString& target)
 {
@@ -43,46 +40,33 @@ void Shell::goHome(Page* from)
         from->hidePage();
 }
 
-void Shell::addHeaderFields(const QString& page, const QString& nameField, const QString& classField)
+void Shell::copyHeader(const QString& text, QString PageFields::*field)
 {
-    m_headerFields.append({page, nameField, classField});
+    for (const QString& name : m_registry.names()) {
+        const QString& headerField = fieldsOf(name).*field;
+        if (!headerField.isEmpty())
+            if (Page* page = m_registry.page(name))
+                page->setText(headerField, text);
+    }
 }
 
-void Shell::copyHeader(const QString& text, QString HeaderFields::*field)
-{
-    for (const HeaderFields& fields : m_headerFields)
-        if (Page* page = m_registry.page(fields.page))
-            page->setText(fields.*field, text);
-}
-
-void Shell::copyName(const QString& text) { copyHeader(text, &HeaderFields::nameField); }
-void Shell::copyClass(const QString& text) { copyHeader(text, &HeaderFields::classField); }
+void Shell::copyName(const QString& text) { copyHeader(text, &PageFields::name); }
+void Shell::copyClass(const QString& text) { copyHeader(text, &PageFields::className); }
 
 void Shell::resetEveryPage(Page* showAfter)
 {
-    if (Page* h = home()) {
-        h->setText(QStringLiteral("Text1"), QString());
-        h->setText(QStringLiteral("Text2"), QString());
-    }
-    for (const QString& name : subjectPageNames()) {
+    for (const QString& name : m_registry.names()) {
+        const PageFields& fields = fieldsOf(name);
+        if (fields.resetTicks.isEmpty() && fields.resetBoxes.isEmpty())
+            continue;
         Page* page = m_registry.page(name);
         if (!page)
             continue;
-        for (int n = 1; n <= 14; ++n)
-            page->checkBox(markCheck(n))->setValue(0);
-        for (int n = 1; n <= 14; ++n)
-            page->setText(markBox(n), QString());
-        for (const QString& box : resultBoxes)
+        for (const QString& tick : fields.resetTicks)
+            page->checkBox(tick)->setValue(0);
+        for (const QString& box : fields.resetBoxes)
             page->setText(box, QString());
-    }
-    for (const QString& name : averagePages)
-        if (Page* page = m_registry.page(name))
-            for (int n = 1; n <= 8; ++n)
-                page->setText(markBox(n), QString());
-    if (Page* page = m_registry.page(yearEndPage)) {
-        for (int n = 1; n <= 7; ++n)
-            page->setText(markBox(n), QString());
-        if (showAfter)
+        if (showAfter && fields.hiddenByReset)
             page->hidePage();
     }
     m_currentFile.clear();
@@ -92,32 +76,24 @@ void Shell::resetEveryPage(Page* showAfter)
 
 bool Shell::anythingEntered()
 {
-    // Every operand is read every time, in this order; reading a closed page
-    // creates it again, empty.
+    // Every field is read every time, round by round in start-up order;
+    // reading a closed page creates it again, empty.
     bool entered = false;
-    auto textGiven = [&](const QString& pageName, const QString& field) {
-        if (Page* page = m_registry.page(pageName))
-            entered = !page->text(field).isEmpty() || entered;
+    auto round = [&](QStringList PageFields::*fields, auto isEntered) {
+        for (const QString& name : m_registry.names()) {
+            const QStringList& names = fieldsOf(name).*fields;
+            if (names.isEmpty())
+                continue;
+            if (Page* page = m_registry.page(name))
+                for (const QString& field : names)
+                    entered = isEntered(page, field) || entered;
+        }
     };
-    textGiven(homePageName, QStringLiteral("Text1"));
-    textGiven(homePageName, QStringLiteral("Text2"));
-    const QStringList subjects = subjectPageNames();
-    for (const QString& name : subjects)
-        textGiven(name, QStringLiteral("Text25"));
-    for (const QString& name : averagePages)
-        textGiven(name, QStringLiteral("Text8"));
-    textGiven(yearEndPage, QStringLiteral("Text7"));
-    for (const QString& name : subjects)
-        if (Page* page = m_registry.page(name))
-            for (int n = 1; n <= 14; ++n)
-                entered = page->checkBox(markCheck(n))->value() == 1 || entered;
-    // Values typed straight into the term average pages and the year-end
-    // page are entered data too.
-    for (const QString& name : averagePages)
-        for (int n = 1; n <= 8; ++n)
-            textGiven(name, markBox(n));
-    for (int n = 1; n <= 5; ++n)
-        textGiven(yearEndPage, markBox(n));
+    const auto textGiven = [](Page* page, const QString& field) { return !page->text(field).isEmpty(); };
+    round(&PageFields::enteredTexts, textGiven);
+    round(&PageFields::enteredTicks,
+          [](Page* page, const QString& tick) { return page->checkBox(tick)->value() == 1; });
+    round(&PageFields::typedValues, textGiven);
     return entered;
 }
 
@@ -139,7 +115,7 @@ bool Shell::closeGuard(Page* page)
 void Shell::newOperation(Page* page)
 {
     Page* h = home();
-    if (!h || h->text(QStringLiteral("Text1")).isEmpty())
+    if (!h || h->text(HomeField::name).isEmpty())
         return;
     switch (dialogs().askToSaveChanges()) {
     case Dialogs::Answer::Yes:
@@ -179,7 +155,7 @@ Shell::ExitOutcome Shell::exitRoutine(ExitMode mode)
 
 void Shell::exitFrom(Page* page)
 {
-    if (exitRoutine() == ExitOutcome::Saved && page && page != home())
+    if (exitRoutine(ExitMode::Leave) == ExitOutcome::Saved && page && page != home())
         page->hidePage();
 }
 

@@ -1,101 +1,68 @@
 #pragma once
 
-#include "pageregistry.h"
+#include "operations/sharedoperations.h"
+#include "runtime/pageregistry.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
-// What Save As, Save and Open are to the rest of the program. The grade
-// workbook provides them; until it is there their menu items are disabled.
-class WorkbookOperations {
-public:
-    virtual ~WorkbookOperations() = default;
-    // True when the workbook was written (and every page reset).
-    virtual bool saveAs() = 0;
-    virtual void save() = 0;
-    virtual void open() = 0;
-};
-
-// The operations that every page shares: navigation, the pupil header, the
-// reset of every page, the unsaved-changes questions, the edit menu, the
-// about and contact boxes and the way out of the program.
-class Shell : public QObject {
+// The operations that every page shares, over the registry of the pages:
+// navigation, the pupil header, the reset of every page, the unsaved-changes
+// questions, the edit menu, the about and contact boxes and the way out of
+// the program. They reach a page's fields only as its page kind names them.
+class Shell : public QObject, public SharedOperations {
     Q_OBJECT
 public:
     explicit Shell(PageRegistry& registry);
 
     PageRegistry& registry() { return m_registry; }
-    // The page by name, created hidden if it was closed; nullptr if the
-    // program has no such page.
-    Page* page(const QString& name) { return m_registry.page(name); }
-    Page* home();
 
-    // Hides `from`, then shows the target (the go-to menu and most buttons).
-    void goTo(Page* from, const QString& target);
-    // Shows the home page first, then hides `from`.
-    void goHome(Page* from);
+    void addPage(const QString& name, PageFactory make, const PageFields& fields) override;
+    Page* page(const QString& name) override { return m_registry.page(name); }
+    Page* home() override;
+    const PageFields& fieldsOf(const QString& page) const override;
 
-    // The pupil header: every change of the home page's name or class box is
-    // copied, unchanged, into these fields of every page, in start-up order.
-    void addHeaderFields(const QString& page, const QString& nameField, const QString& classField);
-    void copyName(const QString& text);
-    void copyClass(const QString& text);
+    void goTo(Page* from, const QString& target) override;
+    void goHome(Page* from) override;
 
-    // The reset of every page; ends by hiding the year-end page and showing
-    // `showAfter` (nullptr: no page is shown or hidden). It also forgets the
-    // current file, so that a later Save cannot write over another workbook.
-    void resetEveryPage(Page* showAfter);
+    void copyName(const QString& text) override;
+    void copyClass(const QString& text) override;
 
+    void resetEveryPage(Page* showAfter) override;
     bool anythingEntered();
+    bool closeGuard(Page* page) override;
 
-    // The close guard of every page: true lets the window close. Yes runs
-    // Save As, and a Save As that did not complete keeps the window open.
-    bool closeGuard(Page* page);
+    void newOperation(Page* page) override;
+    ExitOutcome exitRoutine(ExitMode mode) override;
+    void exitFrom(Page* page) override;
 
-    // Dosya > Yeni on `page`.
-    void newOperation(Page* page);
-
-    enum class ExitMode { Leave, ForOpen };
-    enum class ExitOutcome { Cancelled, Saved, NotSaved };
-    // The exit routine. In Leave mode it ends the program unless cancelled
-    // or saved; in ForOpen mode No resets every page and returns.
-    ExitOutcome exitRoutine(ExitMode mode = ExitMode::Leave);
-    // Dosya > Çıkış on `page`: the exit routine; after a completed Save As
-    // the page hides itself.
-    void exitFrom(Page* page);
-
-    void aboutBox();
-    void contactBox();
+    void aboutBox() override;
+    void contactBox() override;
     static QString contactText();
 
-    // The edit menu, on the focused control of `page`.
-    void cut(Page* page);
-    void copy(Page* page);
-    void paste(Page* page);
-    // Selects the whole text of the page's own Text1, then of its Text2.
-    void selectAll(Page* page);
+    void cut(Page* page) override;
+    void copy(Page* page) override;
+    void paste(Page* page) override;
+    void selectAll(Page* page) override;
 
     void setWorkbook(WorkbookOperations* workbook) { m_workbook = workbook; }
-    bool hasWorkbook() const { return m_workbook != nullptr; }
-    bool saveAs();
-    void save();
-    void open();
+    bool saveAs() override;
+    void save() override;
+    void open() override;
 
-    QString currentFile() const { return m_currentFile; }
-    void setCurrentFile(const QString& file) { m_currentFile = file; }
+    QString currentFile() const override { return m_currentFile; }
+    void setCurrentFile(const QString& file) override { m_currentFile = file; }
 
     // Closes every page without its close guard and ends the event loop.
     void endProgram();
     bool ended() const { return m_ended; }
 
 private:
-    struct HeaderFields {
-        QString page, nameField, classField;
-    };
-    void copyHeader(const QString& text, QString HeaderFields::*field);
+    void copyHeader(const QString& text, QString PageFields::*field);
 
     PageRegistry& m_registry;
-    QList<HeaderFields> m_headerFields;
+    QHash<QString, PageFields> m_fields;
     WorkbookOperations* m_workbook = nullptr;
     QString m_currentFile;
     bool m_ended = false;

@@ -1,6 +1,9 @@
 #include "gradelayout.h"
 
-#include "pages/subject/subjecttable.h"
+#include "runtime/controlnames.h"
+#include "school/markentries.h"
+#include "school/sharedfields.h"
+#include "school/subjecttable.h"
 
 #include <algorithm>
 
@@ -13,24 +16,36 @@ const QString title = QStringLiteral("DARVEK VE VAKO RIREROVAV YAZILIMI");
 constexpr double termSheetWidths[] = {23, 8, 8, 8, 8, 7, 7, 12, 7, 7, 7, 10, 13, 13, 13, 13, 13, 15, 7, 11, 7, 12};
 
 // Columns B to V of a subject row: the header of row 3 and the field of the
-// row's subject page.
+// row's subject page, a mark entry's box or a result box.
 struct RowColumn {
     char16_t letter;
     const char16_t* header;
-    const char16_t* control;
+    int entry; // 1 to 14; 0 for a result
+    SubjectField::Result result = {};
+    QString control() const { return entry ? markBox(entry) : SubjectField::results[result]; }
 };
 constexpr RowColumn rowColumns[] = {
-    {u'B', u"1. SINAV", u"Text1"},        {u'C', u"2. SINAV", u"Text2"},
-    {u'D', u"3. SINAV", u"Text3"},        {u'E', u"4. SINAV", u"Text4"},
-    {u'F', u"1. PROJE", u"Text5"},        {u'G', u"2. PROJE", u"Text6"},
-    {u'H', u"PROJE ORT.", u"Text21"},     {u'I', u"1. DİEK", u"Text7"},
-    {u'J', u"2. DİEK", u"Text8"},         {u'K', u"3. DİEK", u"Text9"},
-    {u'L', u"DİEK ORT.", u"text22"},      {u'M', u"1. PER. GÖR.", u"Text10"},
-    {u'N', u"2. PER. GÖR.", u"Text11"},   {u'O', u"3. PER. GÖR.", u"Text12"},
-    {u'P', u"4. PER. GÖR.", u"Text13"},   {u'Q', u"5. PER. GÖR.", u"Text14"},
-    {u'R', u"PER. GÖR. ORT.", u"Text23"}, {u'S', u"PBYÇ", u"Text24"},
-    {u'T', u"DERS NOTU", u"Text25"},      {u'U', u"AOP", u"Text32"},
-    {u'V', u"VAKO PUANI", u"Text34"},
+    {u'B', u"1. SINAV", 1},
+    {u'C', u"2. SINAV", 2},
+    {u'D', u"3. SINAV", 3},
+    {u'E', u"4. SINAV", 4},
+    {u'F', u"1. PROJE", 5},
+    {u'G', u"2. PROJE", 6},
+    {u'H', u"PROJE ORT.", 0, SubjectField::projectAverage},
+    {u'I', u"1. DİEK", 7},
+    {u'J', u"2. DİEK", 8},
+    {u'K', u"3. DİEK", 9},
+    {u'L', u"DİEK ORT.", 0, SubjectField::diekAverage},
+    {u'M', u"1. PER. GÖR.", 10},
+    {u'N', u"2. PER. GÖR.", 11},
+    {u'O', u"3. PER. GÖR.", 12},
+    {u'P', u"4. PER. GÖR.", 13},
+    {u'Q', u"5. PER. GÖR.", 14},
+    {u'R', u"PER. GÖR. ORT.", 0, SubjectField::taskAverage},
+    {u'S', u"PBYÇ", 0, SubjectField::pbycAverage},
+    {u'T', u"DERS NOTU", 0, SubjectField::termMark},
+    {u'U', u"AOP", 0, SubjectField::aopShare},
+    {u'V', u"VAKO PUANI", 0, SubjectField::ospShare},
 };
 
 // Column A of rows 4 to 14, by subject; the two terms differ in rows 7 and 9.
@@ -85,9 +100,9 @@ void termSheet(Builder& b, Term term)
     b.text(QStringLiteral("d2:g2"),
            term == Term::I ? QStringLiteral("I. Dönem Notları") : QStringLiteral("II. Dönem Notları"));
     b.text(QStringLiteral("a1"), QStringLiteral("Öğrencinin Adı"));
-    b.value(QStringLiteral("a2"), homePage, QStringLiteral("Text1"));
+    b.value(QStringLiteral("a2"), homePage, HomeField::name);
     b.text(QStringLiteral("b1"), QStringLiteral("Sınıfı"));
-    b.value(QStringLiteral("b2"), homePage, QStringLiteral("Text2"));
+    b.value(QStringLiteral("b2"), homePage, HomeField::className);
     b.text(QStringLiteral("a3"), QStringLiteral("DERSİN ADI"));
     for (int subject = 0; subject < int(std::size(subjectNames)); ++subject)
         b.text(QStringLiteral("A%1").arg(firstSubjectRow + subject),
@@ -103,9 +118,9 @@ void termSheet(Builder& b, Term term)
                      [](const SubjectRow* a, const SubjectRow* b) { return a->subject < b->subject; });
     for (const SubjectRow* row : rows) {
         for (const RowColumn& column : rowColumns) {
-            // Column I has always been written in upper case, the others in lower case.
+            // The layout names column I in upper case, the others in lower case.
             const QChar letter = column.letter == u'I' ? QChar(u'I') : QChar(column.letter).toLower();
-            b.value(letter + QString::number(firstSubjectRow + row->subject), row->page, str(column.control));
+            b.value(letter + QString::number(firstSubjectRow + row->subject), row->page, column.control());
         }
     }
 }
@@ -122,8 +137,8 @@ void summarySheetSteps(Builder& b)
     b.text(QStringLiteral("d1:f1"), title);
     b.merge(QStringLiteral("d2:f2"));
     b.text(QStringLiteral("d2:f2"), QStringLiteral("DÖNEM SONU VE YIL SONU NOTLARI"));
-    b.value(QStringLiteral("A2"), homePage, QStringLiteral("Text1"));
-    b.value(QStringLiteral("B2"), homePage, QStringLiteral("Text2"));
+    b.value(QStringLiteral("A2"), homePage, HomeField::name);
+    b.value(QStringLiteral("B2"), homePage, HomeField::className);
     const char16_t* headers[] = {u"ORTAMALAR VE YIL SONU",
                                  u"Türkçe",
                                  u"Matematik",
@@ -150,9 +165,9 @@ void summarySheetSteps(Builder& b)
     // Rows 5 and 6: the six score fields, the term AOP and the term OSP.
     for (const auto& [row, page] : {std::pair{5, termAveragePage(Term::I)}, std::pair{6, termAveragePage(Term::II)}})
         for (int n = 1; n <= 8; ++n)
-            b.value(QChar(u'A' + n) + QString::number(row), page, QStringLiteral("Text%1").arg(n));
+            b.value(QChar(u'A' + n) + QString::number(row), page, textBoxName(n));
     for (int n = 1; n <= 7; ++n)
-        b.value(QStringLiteral("B%1").arg(8 + n), yearEndPage, QStringLiteral("Text%1").arg(n));
+        b.value(QStringLiteral("B%1").arg(8 + n), yearEndPage, textBoxName(n));
     b.merge(QStringLiteral("b17:I16"));
     b.text(QStringLiteral("b17:I16"), QStringLiteral("Bu yazılımda yapılan hesaplamalar resmi değer taşımayıp "
                                                      "bilgilendirme amaclı yapılmaktadır."));

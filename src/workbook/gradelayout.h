@@ -5,6 +5,8 @@
 // writes every step of the layout in order, Save only its value cells, and
 // Open reads the value cells back into the fields they came from.
 
+#include "school/pagenames.h"
+
 #include <QString>
 
 #include <vector>
@@ -12,7 +14,7 @@
 struct LayoutStep {
     enum class Kind { Width, Merge, Text, Value };
     int sheet; // worksheet position, 1 to 3
-    QString address; // as the workbook has always written it ("a1", "I4", "b17:I16")
+    QString address; // as Save As names it, in either case and corner order ("a1", "I4", "b17:I16")
     Kind kind;
     double width = 0; // Width: in characters of the standard font
     QString text; // Text: the fixed text
@@ -23,7 +25,4 @@ struct LayoutStep {
 // Every step in the order in which Save As takes it.
 const std::vector<LayoutStep>& gradeWorkbookLayout();
 
-inline const QString homePage = QStringLiteral("Form1");
-inline const QString term2MenuPage = QStringLiteral("Form14");
-inline const QString yearEndPage = QStringLiteral("form28");
 inline constexpr int summarySheet = 3;

@@ -1,9 +1,12 @@
 #include "gradeworkbook.h"
 
 #include "gradelayout.h"
-#include "pages/subject/subjecttable.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
+#include "runtime/page.h"
+#include "school/markentries.h"
+#include "school/sharedfields.h"
+#include "school/subjecttable.h"
 #include "spreadsheet.h"
 
 #include <map>
@@ -15,24 +18,16 @@ const QString fileFilter = QStringLiteral("Excel Çalışma Kitabı (*.xls)|*.xl
 const QString missingName =
     QStringLiteral("'Öğrenci Adı' boş bırakılamaz. Lütfen 'Öğrenci Adı'nı girerek tekrar ddeneyiniz.");
 
-constexpr int markEntries = 14;
-QString markBox(int n) { return QStringLiteral("Text%1").arg(n); }
-QString markCheck(int n) { return QStringLiteral("Check%1").arg(n); }
 bool isMarkBox(const QString& control)
 {
-    for (int n = 1; n <= markEntries; ++n)
+    for (int n = 1; n <= markEntryCount; ++n)
         if (control == markBox(n))
             return true;
     return false;
 }
 
-// The subject pages' pupil header boxes, and those of the term average pages.
-const QString subjectNameBox = QStringLiteral("Text17");
-const QString subjectClassBox = QStringLiteral("Text15");
-const QString averageNameBox = QStringLiteral("Text11");
-const QString averageClassBox = QStringLiteral("Text9");
-const QString nameBox = QStringLiteral("Text1");
-const QString classBox = QStringLiteral("Text2");
+const QString& nameBox = HomeField::name;
+const QString& classBox = HomeField::className;
 
 void warn(const QString& what, const QString& reason)
 {
@@ -41,7 +36,7 @@ void warn(const QString& what, const QString& reason)
 void warnNotSaved(const QString& reason) { warn(QStringLiteral("Çalışma kitabı kaydedilemedi"), reason); }
 void warnNotOpened(const QString& reason) { warn(QStringLiteral("Çalışma kitabı açılamadı"), reason); }
 
-QString fieldText(Shell& shell, const QString& pageName, const QString& control)
+QString fieldText(SharedOperations& shell, const QString& pageName, const QString& control)
 {
     Page* page = shell.page(pageName);
     return page && page->control(control) ? page->text(control) : QString();
@@ -55,13 +50,13 @@ void writeField(Page* page, const QString& control, const QString& text)
 
 void setTick(Page* page, int entry, int value)
 {
-    if (CheckBox* box = page->checkBox(markCheck(entry)))
+    if (CheckBox* box = page->checkBox(markTick(entry)))
         box->setValue(value);
 }
 
 // Writes the layout's steps into the workbook: every step, or the value
 // cells only. Stops at the first step that fails.
-bool writeWorkbook(Shell& shell, spreadsheet::Workbook& book, bool withLayout)
+bool writeWorkbook(SharedOperations& shell, spreadsheet::Workbook& book, bool withLayout)
 {
     spreadsheet::Worksheet* sheet = nullptr;
     int sheetPosition = 0;
@@ -133,33 +128,34 @@ private:
 
 // A subject page gets back its row: every entry ticked, the header, the mark
 // boxes, the result boxes, then the entries whose cell was empty unticked.
-void restoreSubjectPage(Shell& shell, const StoredValues& stored, int sheet, const QString& pageName)
+void restoreSubjectPage(SharedOperations& shell, const StoredValues& stored, int sheet, const QString& pageName)
 {
     Page* page = shell.page(pageName);
     if (!page)
         return;
     auto cell = [&](const QString& control) { return stored.text(sheet, pageName, control); };
-    for (int n = 1; n <= markEntries; ++n)
+    for (int n = 1; n <= markEntryCount; ++n)
         setTick(page, n, 1);
-    writeField(page, subjectClassBox, stored.className(sheet));
-    writeField(page, subjectNameBox, stored.name(sheet));
-    for (int n = 1; n <= markEntries; ++n)
+    const PageFields& header = shell.fieldsOf(pageName);
+    writeField(page, header.className, stored.className(sheet));
+    writeField(page, header.name, stored.name(sheet));
+    for (int n = 1; n <= markEntryCount; ++n)
         writeField(page, markBox(n), cell(markBox(n)));
     for (const LayoutStep& step : gradeWorkbookLayout())
         if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page == pageName
             && !isMarkBox(step.control))
             writeField(page, step.control, cell(step.control));
-    bool given[markEntries + 1] = {};
-    for (int n = 1; n <= markEntries; ++n)
+    bool given[markEntryCount + 1] = {};
+    for (int n = 1; n <= markEntryCount; ++n)
         given[n] = !cell(markBox(n)).isEmpty();
-    for (int n = 1; n <= markEntries; ++n) {
+    for (int n = 1; n <= markEntryCount; ++n) {
         if (given[n])
             continue;
         setTick(page, n, 0);
         // Unticking an entry may untick others with it (exam 1 takes exam 2
         // along); an entry whose cell held a text gets it back.
-        for (int m = 1; m <= markEntries; ++m) {
-            CheckBox* box = page->checkBox(markCheck(m));
+        for (int m = 1; m <= markEntryCount; ++m) {
+            CheckBox* box = page->checkBox(markTick(m));
             if (given[m] && box && box->value() == 0) {
                 box->setValue(1);
                 writeField(page, markBox(m), cell(markBox(m)));
@@ -170,7 +166,7 @@ void restoreSubjectPage(Shell& shell, const StoredValues& stored, int sheet, con
 
 } // namespace
 
-GradeWorkbook::GradeWorkbook(Shell& shell) : QObject(&shell), m_shell(shell) {}
+GradeWorkbook::GradeWorkbook(SharedOperations& shell) : m_shell(shell) {}
 
 bool GradeWorkbook::saveAs()
 {
@@ -224,7 +220,7 @@ void GradeWorkbook::save()
 
 void GradeWorkbook::open()
 {
-    if (m_shell.exitRoutine(Shell::ExitMode::ForOpen) == Shell::ExitOutcome::Cancelled)
+    if (m_shell.exitRoutine(SharedOperations::ExitMode::ForOpen) == SharedOperations::ExitOutcome::Cancelled)
         return;
     const std::optional<QString> file = dialogs().openFileName(fileFilter, m_shell.currentFile());
     if (!file || file->isEmpty())
@@ -249,9 +245,10 @@ void GradeWorkbook::open()
     for (Term term : {Term::I, Term::II}) {
         const int sheet = term == Term::I ? 1 : 2;
         if (term == Term::II) {
-            Page* menu = m_shell.page(termMenuPage(Term::II));
-            writeField(menu, nameBox, stored.name(sheet));
-            writeField(menu, classBox, stored.className(sheet));
+            const QString menuPage = termMenuPage(Term::II);
+            Page* menu = m_shell.page(menuPage);
+            writeField(menu, m_shell.fieldsOf(menuPage).name, stored.name(sheet));
+            writeField(menu, m_shell.fieldsOf(menuPage).className, stored.className(sheet));
         }
         QStringList pages;
         for (const LayoutStep& step : gradeWorkbookLayout())
@@ -266,8 +263,9 @@ void GradeWorkbook::open()
     // stored texts win over what the average pages' handlers wrote there.
     for (Term term : {Term::I, Term::II}) {
         Page* average = m_shell.page(termAveragePage(term));
-        writeField(average, averageClassBox, stored.className(summarySheet));
-        writeField(average, averageNameBox, stored.name(summarySheet));
+        const PageFields& header = m_shell.fieldsOf(termAveragePage(term));
+        writeField(average, header.className, stored.className(summarySheet));
+        writeField(average, header.name, stored.name(summarySheet));
     }
     for (const LayoutStep& step : gradeWorkbookLayout())
         if (step.kind == LayoutStep::Kind::Value && step.sheet == summarySheet && step.page != homePage)
@@ -277,5 +275,3 @@ void GradeWorkbook::open()
         yearEnd->hidePage();
     home->showPage();
 }
-
-void installGradeWorkbook(Shell& shell) { shell.setWorkbook(new GradeWorkbook(shell)); }

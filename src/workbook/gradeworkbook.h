@@ -1,15 +1,12 @@
 #pragma once
 
-#include "shell/shell.h"
+#include "operations/sharedoperations.h"
 
-#include <QObject>
-
-// The grade workbook operations of the home page: Save As
-// (mnufarklikaydet_click), Save (mnukaydet_click) and Open (mnuac_click).
-class GradeWorkbook : public QObject, public WorkbookOperations {
-    Q_OBJECT
+// The grade workbook behind Dosya > Farklı Kaydet, Kaydet and Aç of every
+// page.
+class GradeWorkbook : public WorkbookOperations {
 public:
-    explicit GradeWorkbook(Shell& shell);
+    explicit GradeWorkbook(SharedOperations& shell);
 
     // Asks for a file name, writes the whole workbook there, then empties
     // every page. False when the dialog was cancelled or the writing failed.
@@ -22,8 +19,5 @@ public:
     void open() override;
 
 private:
-    Shell& m_shell;
+    SharedOperations& m_shell;
 };
-
-// Gives the shell Save As, Save and Open of the grade workbook.
-void installGradeWorkbook(Shell& shell);

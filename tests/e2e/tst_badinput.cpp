@@ -2,11 +2,13 @@
 // workbook: each field refuses it with its own warning, or the computation
 // that reads it stops with the right one, and nothing is computed from it.
 
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "support/activation.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 #include "support/step.h"
 #include "support/typing.h"
 #include "workbook/gradelayout.h"
@@ -103,15 +105,6 @@ const QStringList subjectPages = {"form3",  "Form4",  "Form5",  "Form6",  "Form7
                                   "Form20", "Form21", "Form22", "Form23", "Form24", "Form25"};
 const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
 
-QString textBoxName(int n) { return QStringLiteral("Text%1").arg(n); }
-
-void activate(Page* page)
-{
-    page->showPage();
-    QApplication::setActiveWindow(page);
-    QVERIFY(QTest::qWaitForWindowActive(page));
-}
-
 void tick(CheckBox* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
@@ -133,7 +126,7 @@ void compareWarnings(const ScriptedDialogs& dialogs, const QStringList& expected
 void calculate(ScriptedDialogs& dialogs, Page* page, const char* button, const QStringList& warnings,
                const QString& focused)
 {
-    STEP(activate(page));
+    QVERIFY(showActive(page));
     dialogs.boxes.clear();
     page->button(button)->setFocus();
     QTest::mouseClick(page->button(button), Qt::LeftButton);
@@ -154,8 +147,7 @@ private slots:
     void initTestCase()
     {
         NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        m_program = std::make_unique<Program>();
-        m_program->start();
+        m_program = std::make_unique<StartedProgram>();
     }
     // Each row starts from empty pages, all hidden.
     void init()
@@ -237,10 +229,10 @@ private slots:
         ScriptedDialogs dialogs;
         Program& program = *m_program;
         Page* p = program.shell().page(page);
-        STEP(activate(p));
+        QVERIFY(showActive(p));
         TextBox* field = p->textBox(box);
         if (entry)
-            STEP(tick(p->checkBox(QStringLiteral("Check%1").arg(entry))));
+            STEP(tick(p->checkBox(checkBoxName(entry))));
 
         if (how == Entry::Restored)
             field->setText(text);
@@ -356,7 +348,7 @@ private slots:
         for (int k = 0; k < subjectPages.size(); ++k) {
             Page* page = program.shell().page(subjectPages[k]);
             const QString markBox = textBoxName(badEntry(k));
-            QCOMPARE(page->checkBox(QStringLiteral("Check%1").arg(badEntry(k)))->value(), 1);
+            QCOMPARE(page->checkBox(checkBoxName(badEntry(k)))->value(), 1);
             STEP(calculate(dialogs, page, "Command5", {entryMessage(badEntry(k))}, markBox));
             QCOMPARE(page->text(markBox), text);
             for (const QString& result : resultBoxes)
@@ -469,7 +461,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<StartedProgram> m_program;
 };
 
 QTEST_MAIN(TestBadInput)

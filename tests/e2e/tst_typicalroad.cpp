@@ -3,11 +3,13 @@
 // both term averages, the year-end page and the placement score, then Save As
 // and Open of the grade workbook.
 
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "support/activation.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 #include "support/step.h"
 #include "support/typing.h"
 
@@ -133,8 +135,7 @@ QMap<QString, QString> snapshot(PageRegistry& registry)
 void activate(Page* page)
 {
     QVERIFY2(page->isVisible(), qPrintable(page->pageName()));
-    QApplication::setActiveWindow(page);
-    QVERIFY(QTest::qWaitForWindowActive(page));
+    QVERIFY(makeActive(page));
 }
 
 // A press of a button, which must lead from `from` to `to`.
@@ -189,8 +190,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString file = dir.filePath("ayse.xls");
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         Page* home = registry.existing("Form1");
         STEP(activate(home));
@@ -218,13 +218,13 @@ private slots:
                 for (int g = 0; g < 4; ++g)
                     for (int i = 0; i < groups[g].size(); ++i) {
                         const int entry = firstEntry[g] + i;
-                        STEP(tick(page->checkBox(QStringLiteral("Check%1").arg(entry))));
-                        STEP(typeMark(page->textBox(QStringLiteral("Text%1").arg(entry)), groups[g][i]));
+                        STEP(tick(page->checkBox(checkBoxName(entry))));
+                        STEP(typeMark(page->textBox(textBoxName(entry)), groups[g][i]));
                     }
                 const SubjectResult expected = expectedResult(s);
                 // The common-exam mark has reached the average page while it was typed.
                 if (s.commonExam)
-                    QCOMPARE(average->text(QStringLiteral("Text%1").arg(k + 1)), format(expected.ospShare));
+                    QCOMPARE(average->text(textBoxName(k + 1)), format(expected.ospShare));
                 QTest::mouseClick(page->button("Command5"), Qt::LeftButton);
                 for (int i = 0; i < resultBoxes.size(); ++i)
                     QCOMPARE(page->text(resultBoxes[i]), expected.texts[i]);

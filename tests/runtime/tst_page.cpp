@@ -1,5 +1,6 @@
 #include "runtime/controls.h"
 #include "runtime/page.h"
+#include "support/activation.h"
 #include "support/mouse.h"
 #include "support/scripteddialogs.h"
 
@@ -41,8 +42,7 @@ struct ProbePage {
         page.setTabOrder({"Text1", "Text2", "Command1", "Check1"});
         page.resize(640, 480);
         page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(makeActive(&page));
         checked->setFocus();
     }
 };

@@ -1,6 +1,6 @@
 #include "runtime/controls.h"
 #include "runtime/pagefont.h"
-#include "shell/program.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -47,8 +47,7 @@ private slots:
     // caption is shown in the program's font and fits the control as drawn.
     void everyCaptionFitsItsControl()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         QStringList faults;
         int checked = 0;
         for (const QString& name : program.registry().names()) {

@@ -1,11 +1,12 @@
-#include "pages/subject/subjecttable.h"
+#include "pages/home/homepage.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/homepage.h"
-#include "shell/program.h"
+#include "school/subjecttable.h"
+#include "support/activation.h"
 #include "support/fakeworkbook.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -36,10 +37,13 @@ private slots:
 
     void startUpCreatesEveryPageHidden()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
-        QCOMPARE(registry.names().first(), QStringLiteral("Form1"));
+        // The 28 pages in start-up order, the home page first.
+        QCOMPARE(registry.names(), (QStringList{"Form1",  "Form2",  "Form14", "form3",  "Form4",  "Form5",  "Form6",
+                                                "Form7",  "Form8",  "Form9",  "Form10", "Form11", "Form12", "Form13",
+                                                "Form15", "Form16", "Form17", "Form18", "Form19", "Form20", "Form21",
+                                                "Form22", "Form23", "Form24", "Form25", "form26", "form27", "form28"}));
         for (const QString& name : registry.names())
             QVERIFY2(registry.existing(name), qPrintable(name));
         QCOMPARE(visiblePages(registry), QStringList{"Form1"});
@@ -47,8 +51,7 @@ private slots:
         QCOMPARE(home->text("Text1"), QString());
         QCOMPARE(home->text("Text2"), QString());
         for (const QString& name : subjectPageNames())
-            if (Page* page = registry.existing(name))
-                QCOMPARE(page->button("Command2")->width(), startupForwardButtonWidth);
+            QCOMPARE(registry.existing(name)->button("Command2")->width(), startupForwardButtonWidth);
     }
 
     // Restored from maximised, a page shows the client area it was drawn
@@ -69,8 +72,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QSize, clientArea);
         QFETCH(QPoint, place);
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* shown = program.shell().page(page);
         shown->showPage();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -83,8 +85,7 @@ private slots:
 
     void headerReachesEveryPageInStartUpOrder()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         QStringList order;
         for (const QString& name : program.registry().names()) {
             Page* page = program.registry().existing(name);
@@ -101,8 +102,7 @@ private slots:
             if (name != u"Form1" && name != u"form28")
                 expected << name;
         QCOMPARE(order, expected);
-        if (Page* yearEnd = program.registry().existing("form28"))
-            QCOMPARE(yearEnd->text("Label12"), QStringLiteral("Ali Veli"));
+        QCOMPARE(program.registry().existing("form28")->text("Label12"), QStringLiteral("Ali Veli"));
     }
 
     // Two pages whose initialisations reach each other, as the term average
@@ -152,8 +152,7 @@ private slots:
     void closingTheHomePageEndsTheProgram()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         PageRegistry& registry = program.registry();
         shell.home()->setText("Text1", "Ali");
@@ -173,10 +172,7 @@ private slots:
     void closedPageComesBackFresh()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
-        if (!program.registry().isRegistered("Form2"))
-            QSKIP("the term menu pages are not there yet");
+        StartedProgram program;
         Page* menu = program.shell().page("Form2");
         menu->showPage();
         QVERIFY(menu->close()); // nothing entered: no question
@@ -241,14 +237,12 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(bool, entered);
-        Program program;
-        program.start();
+        StartedProgram program;
         QVERIFY(!program.shell().anythingEntered());
         if (page.isEmpty())
             return;
         Page* target = program.shell().page(page);
-        if (!target)
-            QSKIP("that page is not there yet");
+        QVERIFY(target);
         if (CheckBox* box = target->checkBox(field))
             box->setValue(1);
         else
@@ -258,37 +252,27 @@ private slots:
 
     void resetEmptiesEveryPageAndForgetsTheFile()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         shell.home()->setText("Text1", "Ali Veli");
         shell.home()->setText("Text2", "8A");
         shell.setCurrentFile("/tmp/ali.xls");
         Page* turkish = shell.page("form3");
-        if (turkish) {
-            turkish->checkBox("Check1")->setValue(1);
-            turkish->setText("Text1", "85");
-            turkish->setText("Text25", "85");
-        }
+        turkish->checkBox("Check1")->setValue(1);
+        turkish->setText("Text1", "85");
+        turkish->setText("Text25", "85");
         Page* yearEnd = shell.page("form28");
-        if (yearEnd) {
-            yearEnd->setText("Text1", "90");
-            yearEnd->showPage();
-        }
-        Page* shown = turkish ? turkish : shell.home();
-        shell.resetEveryPage(shown);
+        yearEnd->setText("Text1", "90");
+        yearEnd->showPage();
+        shell.resetEveryPage(turkish);
         QVERIFY(!shell.anythingEntered());
         QCOMPARE(shell.currentFile(), QString());
-        QVERIFY(shown->isVisible());
-        if (turkish) {
-            QCOMPARE(turkish->checkBox("Check1")->value(), 0);
-            QCOMPARE(turkish->text("Text1"), QString());
-            QCOMPARE(turkish->text("Text17"), QString());
-        }
-        if (yearEnd) {
-            QVERIFY(!yearEnd->isVisible());
-            QCOMPARE(yearEnd->text("Text1"), QString());
-        }
+        QVERIFY(turkish->isVisible());
+        QCOMPARE(turkish->checkBox("Check1")->value(), 0);
+        QCOMPARE(turkish->text("Text1"), QString());
+        QCOMPARE(turkish->text("Text17"), QString());
+        QVERIFY(!yearEnd->isVisible());
+        QCOMPARE(yearEnd->text("Text1"), QString());
     }
 
     void closeGuard_data()
@@ -312,8 +296,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, saveAsCalls);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         FakeWorkbook workbook(program.shell());
         workbook.completes = saveCompletes;
         if (entered)
@@ -329,8 +312,7 @@ private slots:
     void newOperation()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         FakeWorkbook workbook(shell);
         Page* home = shell.home();
@@ -390,8 +372,7 @@ private slots:
         QFETCH(bool, ended);
         QFETCH(bool, reset);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         FakeWorkbook workbook(shell);
         workbook.completes = saveCompletes;
@@ -409,13 +390,10 @@ private slots:
     void editMenuRespectsReadOnlyBoxes()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         Page* home = shell.home();
-        home->showPage();
-        QApplication::setActiveWindow(home);
-        QVERIFY(QTest::qWaitForWindowActive(home));
+        QVERIFY(showActive(home));
         TextBox* name = home->textBox("Text1");
         name->setText("Ali Veli");
         name->setFocus();
@@ -452,11 +430,9 @@ private slots:
 
     void popupOnTheHomePage()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* home = program.shell().home();
-        QApplication::setActiveWindow(home);
-        QVERIFY(QTest::qWaitForWindowActive(home));
+        QVERIFY(makeActive(home));
         QTest::mouseClick(home->surface(), Qt::RightButton, {}, QPoint(5, 5));
         QMenu* popup = home->menu("mnusagmenu");
         QVERIFY(popup->isVisible());
@@ -467,8 +443,7 @@ private slots:
 
     void homeMenuBar()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* home = program.shell().home();
         QVERIFY(home->action("mnuiiturkce")->isChecked());
         QCOMPARE(home->action("mnuyapistir")->shortcut(), QKeySequence("Ctrl+T"));
@@ -480,8 +455,7 @@ private slots:
     void helpBoxes()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         dialogs.answer(Answer::Cancel);
         program.shell().home()->action("mnuyazilimhakkinda")->trigger();
         program.shell().home()->action("mnuiletisim")->trigger();
@@ -499,8 +473,7 @@ private slots:
 
     void readMeViewHidesTheNameBox()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         auto* home = static_cast<HomePage*>(program.shell().home());
         home->button("Command4")->click();
         QVERIFY(home->readMeShown());

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "shell/pageregistry.h"
+#include "runtime/pageregistry.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <utility>
 
@@ -27,25 +28,24 @@ inline std::pair<QString, QString> headerFields(const QString& page)
     return {"Text17", "Text15"}; // the subject pages
 }
 
-// Notes, in order, every "show Name" and "hide Name" of the pages that exist
-// when it is made.
+// Notes, in order, every "show Name" and "hide Name" of a page while it
+// lives.
 class VisibilityLog : public QObject {
 public:
-    explicit VisibilityLog(PageRegistry& registry)
-    {
-        for (const QString& name : registry.names())
-            if (Page* page = registry.existing(name))
-                page->installEventFilter(this);
-    }
+    VisibilityLog() { QCoreApplication::instance()->installEventFilter(this); }
+    ~VisibilityLog() override { QCoreApplication::instance()->removeEventFilter(this); }
     QStringList events;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* page = qobject_cast<Page*>(watched);
+        if (!page || !page->isWindow())
+            return false;
         if (event->type() == QEvent::Show)
-            events << "show " + watched->objectName();
+            events << "show " + page->pageName();
         else if (event->type() == QEvent::Hide)
-            events << "hide " + watched->objectName();
+            events << "hide " + page->pageName();
         return false;
     }
 };

@@ -3,8 +3,9 @@
 // The grade workbook as the tests expect it, written out by hand: which
 // field each value cell holds; and helpers over the program's pages.
 
+#include "app/program.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
-#include "shell/program.h"
 #include "xls/xlsbook.h"
 
 #include <QMap>
@@ -48,18 +49,12 @@ inline std::vector<ValueCell> valueCells()
                 cells.push_back({sheet, 3 + r, 1 + c, pages[r], rowControls[c]});
     }
     for (int n = 1; n <= 8; ++n) {
-        cells.push_back({3, 4, n, "form26", QStringLiteral("Text%1").arg(n)});
-        cells.push_back({3, 5, n, "form27", QStringLiteral("Text%1").arg(n)});
+        cells.push_back({3, 4, n, "form26", textBoxName(n)});
+        cells.push_back({3, 5, n, "form27", textBoxName(n)});
     }
     for (int n = 1; n <= 7; ++n)
-        cells.push_back({3, 7 + n, 1, "form28", QStringLiteral("Text%1").arg(n)});
+        cells.push_back({3, 7 + n, 1, "form28", textBoxName(n)});
     return cells;
-}
-
-inline bool hasField(Shell& shell, const ValueCell& cell)
-{
-    Page* page = shell.registry().isRegistered(cell.page) ? shell.page(cell.page) : nullptr;
-    return page && page->textBox(cell.control);
 }
 
 // Writes every field that a value cell holds, as the program writes them:
@@ -72,7 +67,7 @@ inline void fillFields(Shell& shell, const std::function<QString(const ValueCell
                                     QStringLiteral("form28"), QStringLiteral("Form1")}) {
         for (const ValueCell& cell : cells) {
             const bool subject = cell.sheet < 3 && cell.page != u"Form1";
-            if ((pageKind == u"subject") != subject || (!subject && cell.page != pageKind) || !hasField(shell, cell))
+            if ((pageKind == u"subject") != subject || (!subject && cell.page != pageKind))
                 continue;
             Page* page = shell.page(cell.page);
             const QString text = textOf(cell);

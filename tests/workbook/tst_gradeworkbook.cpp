@@ -1,9 +1,10 @@
 // Save As, Save and Open of the grade workbook, through the whole program.
 
 #include "gradetestutil.h"
+#include "pages/home/homepage.h"
 #include "runtime/numbertext.h"
-#include "shell/homepage.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 #include "workbook/spreadsheet.h"
 
 #include <QAction>
@@ -109,8 +110,7 @@ private slots:
     void everyPageReachesTheWorkbook()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         for (const QString& pageName : program.registry().names()) {
             Page* page = program.registry().page(pageName);
             for (const char* item : {"mnuac", "mnukaydet", "mnufarklikaydet"})
@@ -127,8 +127,7 @@ private slots:
     void saveAsFromTheDialogThenResets()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         fillFields(shell, storedText);
         shell.setCurrentFile(m_dir.filePath("acilan.xls"));
@@ -156,8 +155,7 @@ private slots:
     void saveWantsTheName()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         fillFields(shell, storedText);
         shell.home()->setText("Text1", QString());
@@ -209,8 +207,7 @@ private slots:
         QVERIFY(xls::writeBookFile(other, path, nullptr));
 
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         dialogs.chooseFile(path);
         shell.open();
@@ -300,8 +297,7 @@ private slots:
             QSKIP("no way to make a folder read-only here");
 
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         fillFields(shell, storedText);
         const QString current = saveAs ? dir.filePath("onceki.xls") : path;
@@ -330,8 +326,7 @@ private slots:
     void openRestoresEveryField()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         fillFields(shell, storedText);
         for (const ValueCell& cell : valueCells())
@@ -387,8 +382,7 @@ private slots:
     void openTakesEachSheetsHeader()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         const QString path = m_dir.filePath("basliklar.xls");
         dialogs.chooseFile(path);
@@ -433,8 +427,7 @@ private slots:
         QFETCH(bool, openDialog);
         QFETCH(bool, reset);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         // No name, but marks: the question comes all the same.
         fillFields(shell, storedText);
@@ -477,8 +470,7 @@ private slots:
         ScriptedDialogs dialogs;
         const QString path = m_dir.filePath(QStringLiteral("bozuk-%1.xls").arg(QTest::currentDataTag()));
         {
-            Program writer;
-            writer.start();
+            StartedProgram writer;
             fillFields(writer.shell(), storedText);
             dialogs.chooseFile(path);
             QVERIFY(writer.shell().saveAs());
@@ -499,8 +491,7 @@ private slots:
             QVERIFY(xls::writeBookFile(*book, path, nullptr));
         }
 
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         shell.setCurrentFile(m_dir.filePath("onceki.xls"));
         const QMap<QString, QString> before = pageState(program);

@@ -4,6 +4,7 @@
 #include "gradetestutil.h"
 #include "runtime/numbertext.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 #include "workbook/spreadsheet.h"
 
 #include <QTemporaryDir>
@@ -21,8 +22,7 @@ struct Fixed {
     QString text;
 };
 
-// Every fixed text, as the workbook has always carried it (its typing
-// errors included).
+// Every fixed text, as Save As writes it (its typing errors included).
 std::vector<Fixed> fixedTexts()
 {
     std::vector<Fixed> texts;
@@ -154,22 +154,16 @@ private slots:
     void everyFieldInItsCell()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         auto textOf = [](const ValueCell& cell) { return QStringLiteral("%1 %2,5").arg(cell.page, cell.control); };
         fillFields(shell, textOf);
         std::map<std::tuple<int, int, int>, QString> values;
-        int fields = 0;
         for (const ValueCell& cell : valueCells()) {
-            // A page the program does not have yet gives an empty cell.
-            if (!hasField(shell, cell))
-                continue;
             QCOMPARE(shell.page(cell.page)->text(cell.control), textOf(cell));
             values[{cell.sheet, cell.row, cell.col}] = textOf(cell);
-            ++fields;
         }
-        qInfo("%d of 491 value cells come from fields of the program", fields);
+        QCOMPARE(values.size(), size_t(491)); // every value cell a field of its own
 
         const QString path = m_dir.filePath("karne.xls");
         dialogs.chooseFile(path);
@@ -183,12 +177,10 @@ private slots:
     void newPagesGiveTheLayout()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         std::map<std::tuple<int, int, int>, QString> values;
         for (const ValueCell& cell : valueCells())
-            if (hasField(program.shell(), cell))
-                values[{cell.sheet, cell.row, cell.col}] = program.shell().page(cell.page)->text(cell.control);
+            values[{cell.sheet, cell.row, cell.col}] = program.shell().page(cell.page)->text(cell.control);
         const QString path = m_dir.filePath("bos.xls");
         dialogs.chooseFile(path);
         QVERIFY(program.shell().saveAs());

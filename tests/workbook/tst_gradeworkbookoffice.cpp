@@ -6,6 +6,7 @@
 #include "officetestutil.h"
 #include "runtime/numbertext.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +87,7 @@ private slots:
     void officeReadsEveryCellOfSaveAs()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         static const QStringList texts = {"85,5", "", " ", "=1+1", "Şğüİı \"tırnak\", virgül", "0", "uzun bir metin"};
         fillFields(program.shell(),
                    [](const ValueCell& cell) { return texts[(cell.row * 5 + cell.col) % texts.size()]; });
@@ -133,8 +133,7 @@ private slots:
         QVERIFY(made);
 
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         dialogs.chooseFile(path);
         shell.open();

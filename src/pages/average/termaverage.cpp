@@ -17,15 +17,19 @@ bool inRange(const QString& text, double upper)
 
 QString rounded(double value) { return NumberText::format(NumberText::roundTo4(value)); }
 
-// Fed scores carry their weights already; typed ones get them here.
+// Fed scores carry their weights already; typed ones get them here. The
+// term OSP is out of 700: the sum over the weights' total, times 7.
 QString termOsp(const Inputs& inputs, bool weighted)
 {
     double sum = 0;
+    int weights = 0;
     for (int k = 0; k < scoreFieldCount; ++k) {
+        const int weight = commonExam(k + 1).weight;
         const double x = std::fabs(NumberText::parse(inputs.scores[k]).value_or(0));
-        sum += weighted ? x : scoreWeight(k + 1) * x;
+        sum += weighted ? x : weight * x;
+        weights += weight;
     }
-    return rounded(sum / 18 * 7);
+    return rounded(sum / weights * 7);
 }
 
 std::optional<QString> termAop(const QStringList& shares)
@@ -47,8 +51,7 @@ std::optional<QString> termAop(const QStringList& shares)
 
 } // namespace
 
-int scoreWeight(int field) { return field <= 3 ? 4 : 2; }
-int scoreUpperBound(int field) { return 100 * scoreWeight(field); }
+int scoreUpperBound(int field) { return 100 * commonExam(field).weight; }
 
 int failingScoreField(const std::array<QString, scoreFieldCount>& scores)
 {
@@ -83,18 +86,6 @@ Outcome compute(const Inputs& inputs)
                                             [](const QString& share) { return !share.isEmpty(); });
     }
     return outcome;
-}
-
-std::optional<QString> yearEndMark(const QString& termIAop, const QString& termIIAop)
-{
-    const std::optional<double> first = NumberText::parse(termIAop);
-    const std::optional<double> second = NumberText::parse(termIIAop);
-    if (!first || !second)
-        return std::nullopt;
-    const double sum = std::fabs(*first) + std::fabs(*second);
-    if (!std::isfinite(sum))
-        return std::nullopt;
-    return rounded(sum / 2);
 }
 
 } // namespace TermAverage

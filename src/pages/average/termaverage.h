@@ -1,5 +1,7 @@
 #pragma once
 
+#include "school/subjecttable.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -10,11 +12,11 @@
 // from the texts it reads.
 namespace TermAverage {
 
-constexpr int scoreFieldCount = 6;
+// A score field for each subject with a common exam.
+constexpr int scoreFieldCount = commonExamSubjects;
 
-// Score field 1 to 6: the weight of its common-exam subject (4, 4, 4, 2, 2,
-// 2) and its upper bound, the largest weighted score of that subject.
-int scoreWeight(int field);
+// Score field 1 to 6: its upper bound, the largest weighted score of its
+// common-exam subject.
 int scoreUpperBound(int field);
 
 // The first score field whose text is not a number from 0 to its upper
@@ -45,10 +47,5 @@ struct Outcome {
 };
 
 Outcome compute(const Inputs& inputs);
-
-// The year-end mark from the two term AOPs: the mean of their absolute
-// values, rounded to four decimals; nothing when either is not given or
-// their sum leaves the range of numbers.
-std::optional<QString> yearEndMark(const QString& termIAop, const QString& termIIAop);
 
 } // namespace TermAverage

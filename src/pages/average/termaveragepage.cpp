@@ -1,108 +1,115 @@
 #include "termaveragepage.h"
 
-#include "pages/subject/subjecttable.h"
+#include "operations/commonexamfeed.h"
+#include "operations/sharedmenu.h"
+#include "operations/sharedoperations.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
-#include "shell/sharedmenu.h"
-#include "shell/shell.h"
+#include "runtime/page.h"
+#include "runtime/placedcontrol.h"
+#include "school/sharedfields.h"
+#include "school/subjecttable.h"
+#include "school/yearendmark.h"
 #include "termaverage.h"
 
 namespace {
 
-const QString yearEndPage = QStringLiteral("form28");
-const QString termAopField = QStringLiteral("Text7");
-const QString termOspField = QStringLiteral("Text8");
+const QString& termAopField = TermAverageField::termAop;
+const QString& termOspField = TermAverageField::termOsp;
 
-QString textName(int n) { return QStringLiteral("Text%1").arg(n); }
-QString labelName(int n) { return QStringLiteral("Label%1").arg(n); }
+// The pupil header, where the page shows the class and the name.
+const QString classBox = QStringLiteral("Text9");
+const QString nameBox = QStringLiteral("Text11");
 
-// What the two term average pages differ in.
+// What the two term average pages differ in. Each goes back to its term's
+// last subject page.
 struct TermDesign {
-    QString page;
     Term term;
     QString caption; // the window caption, also the subject box's text
     QString aopCaption;
     QString ospCaption;
     QString forwardCaption;
     QString forwardTarget;
-    QString backTarget;
-    QString otherPage; // the other term's average page
-    QString yearEndOspField; // where the term OSP goes on the year-end page
     QString termWord; // the term as the score fields' messages name it
     bool aopLock; // the term AOP locks when a subject's AOP share exists at creation
     bool designedPlace; // restored to its designed place, not where new windows go
 };
 
-const TermDesign termI{QStringLiteral("form26"),
-                       Term::I,
+const TermDesign termI{Term::I,
                        QStringLiteral("I. DÖNEM ORTALAMA"),
                        QStringLiteral("I. DÖNEM SONU AOP"),
                        QStringLiteral("I. DÖNEM SONU OSP"),
                        QStringLiteral("İleri(II. DÖNEM)"),
-                       QStringLiteral("Form14"),
-                       QStringLiteral("Form13"),
-                       QStringLiteral("form27"),
-                       QStringLiteral("Text4"),
+                       termMenuPage(Term::II),
                        QStringLiteral("I. Dönem"),
                        false,
                        false};
 
-const TermDesign termII{QStringLiteral("form27"),
-                        Term::II,
+const TermDesign termII{Term::II,
                         QStringLiteral("II. DÖNEM ORTALAMA"),
                         QStringLiteral("II. DÖNEM SONU AOP"),
                         QStringLiteral("II. DÖNEM SONU VAKO"),
                         QStringLiteral("İleri(Yıl Sonu)"),
-                        QStringLiteral("form28"),
-                        QStringLiteral("Form25"),
-                        QStringLiteral("form26"),
-                        QStringLiteral("Text5"),
+                        yearEndPage,
                         QStringLiteral("II. Dönem"),
                         true,
                         true};
 
-// The design: each box beside its caption, then the buttons, in twips.
-struct CaptionedBox {
-    const char* label;
-    TwipsRect labelAt;
-    const char* box;
-    TwipsRect boxAt;
-};
-constexpr CaptionedBox captionedBoxes[] = {
-    {"Label9", {0, 0, 960, 495}, "Text9", {1200, 0, 1215, 495}},
-    {"Label10", {3960, 0, 600, 495}, "Text10", {4800, 0, 2160, 495}},
-    {"Label11", {7200, 0, 1215, 495}, "Text11", {8640, 0, 2520, 495}},
-    {"Label1", {0, 600, 840, 495}, "Text1", {2400, 600, 960, 495}},
-    {"Label2", {3600, 600, 1200, 495}, "Text2", {5160, 600, 960, 495}},
-    {"Label3", {7080, 600, 1440, 495}, "Text3", {10080, 600, 960, 495}},
-    {"Label4", {0, 1680, 2160, 495}, "Text4", {2400, 1680, 960, 495}},
-    {"Label5", {3600, 1680, 1200, 495}, "Text5", {5160, 1680, 960, 495}},
-    {"Label6", {7080, 1680, 2640, 495}, "Text6", {10080, 1680, 960, 495}},
-    {"Label7", {0, 2760, 1680, 495}, "Text7", {2400, 2760, 960, 495}},
-    {"Label8", {5760, 2760, 1920, 495}, "Text8", {8040, 2760, 960, 495}},
-};
-struct PlacedButton {
-    const char* name;
-    TwipsRect at;
-};
-constexpr PlacedButton buttons[] = {
-    {"Command1", {0, 3600, 1215, 495}},     {"Command4", {2400, 3600, 1215, 495}},
-    {"Command5", {3840, 3600, 1215, 495}},  {"Command2", {8040, 3600, 1215, 495}},
-    {"Command3", {10080, 3600, 2040, 495}},
-};
+Term otherTerm(Term term) { return term == Term::I ? Term::II : Term::I; }
 
 // The six common-exam subjects as the score fields' labels and messages
-// name them, and the exam that holds each one's common-exam mark.
+// name them.
 struct ScoreSubject {
     const char16_t* caption;
     const char16_t* shortName;
-    int exam;
 };
 constexpr ScoreSubject scoreSubjects[TermAverage::scoreFieldCount] = {
-    {u"TÜRKÇE", u"Türkçe", 2},           {u"MATEMATİK", u"Matematik", 2},
-    {u"FEN VE TEK.", u"Fen ve Tek.", 2}, {u"T.C. İNK. VE ATA.", u"TC İnk. Tar. ve Ata.", 1},
-    {u"İNGİLİZCE", u"İngilizce", 2},     {u"DİN KÜL. VE AHL. BİL.", u"Din Kül. ve Ahl. Bil.", 1},
+    {u"TÜRKÇE", u"Türkçe"},           {u"MATEMATİK", u"Matematik"},
+    {u"FEN VE TEK.", u"Fen ve Tek."}, {u"T.C. İNK. VE ATA.", u"TC İnk. Tar. ve Ata."},
+    {u"İNGİLİZCE", u"İngilizce"},     {u"DİN KÜL. VE AHL. BİL.", u"Din Kül. ve Ahl. Bil."},
 };
+
+using Kind = PlacedControl::Kind;
+
+// The design in tab order: each box after its caption, then the buttons.
+std::vector<PlacedControl> designedControls(const TermDesign& term)
+{
+    const QColor header(0x80FF80);
+    const QColor score(0xFF8080);
+    const QColor result(0xFF0000);
+    std::vector<PlacedControl> d = {
+        {Kind::Label, "Label9", {0, 0, 960, 495}, "SINIFI:", header},
+        {Kind::TextBox, classBox, {1200, 0, 1215, 495}, {}, header},
+        {Kind::Label, "Label10", {3960, 0, 600, 495}, "DERS:", header},
+        {Kind::TextBox, "Text10", {4800, 0, 2160, 495}, {}, header},
+        {Kind::Label, "Label11", {7200, 0, 1215, 495}, QStringLiteral("ÖĞR. ADI:"), header},
+        {Kind::TextBox, nameBox, {8640, 0, 2520, 495}, {}, header},
+    };
+    const std::pair<TwipsRect, TwipsRect> scoreFields[TermAverage::scoreFieldCount] = {
+        {{0, 600, 840, 495}, {2400, 600, 960, 495}},       {{3600, 600, 1200, 495}, {5160, 600, 960, 495}},
+        {{7080, 600, 1440, 495}, {10080, 600, 960, 495}},  {{0, 1680, 2160, 495}, {2400, 1680, 960, 495}},
+        {{3600, 1680, 1200, 495}, {5160, 1680, 960, 495}}, {{7080, 1680, 2640, 495}, {10080, 1680, 960, 495}},
+    };
+    for (int k = 1; k <= TermAverage::scoreFieldCount; ++k) {
+        const auto& [labelAt, boxAt] = scoreFields[k - 1];
+        d.push_back({Kind::Label, labelName(k), labelAt, QString::fromUtf16(scoreSubjects[k - 1].caption), score});
+        d.push_back({Kind::TextBox, textBoxName(k), boxAt, {}, score});
+    }
+    const std::vector<PlacedControl> rest = {
+        {Kind::Label, "Label7", {0, 2760, 1680, 495}, term.aopCaption, result},
+        {Kind::TextBox, termAopField, {2400, 2760, 960, 495}, {}, result},
+        {Kind::Label, "Label8", {5760, 2760, 1920, 495}, term.ospCaption, result},
+        {Kind::TextBox, termOspField, {8040, 2760, 960, 495}, {}, result},
+        {Kind::Button, "Command1", {0, 3600, 1215, 495}, "Ana Sayfa", QColor(0x0080FF)},
+        {Kind::Button, "Command4", {2400, 3600, 1215, 495}, "Temizle", QColor(0xFFFFFF)},
+        {Kind::Button, "Command5", {3840, 3600, 1215, 495}, "Hesapla", QColor(0xC0C0C0)},
+        {Kind::Button, "Command2", {8040, 3600, 1215, 495}, "Geri", QColor(0x408080)},
+        {Kind::Button, "Command3", {10080, 3600, 2040, 495}, term.forwardCaption, QColor(0xFFFF80)},
+    };
+    d.insert(d.end(), rest.begin(), rest.end());
+    return d;
+}
 
 const char16_t mixedOriginsMessage[] = u"Ya ilgili derslere giderek OSP puanlarını oluşturunuz ya da  ders alanlarına "
                                        u"0-100 Arasında katsayısız VAKO puanlarını Giriniz.";
@@ -111,20 +118,17 @@ const char16_t aopIncompleteMessage[] =
     u"alanını temizleyerek buraya 0-100 arasında bir sayı giriniz.";
 const char16_t termAopMessage[] = u"AOP alanına 0-100 Arasında bir sayı Giriniz.";
 
-class TermAveragePage : public Page {
+class TermAveragePage : public Page, public CommonExamFeed {
 public:
-    TermAveragePage(Shell& shell, const TermDesign& design);
+    TermAveragePage(SharedOperations& operations, const TermDesign& design);
     void initialise() override;
 
-    // The common-exam feed's write, remembered as fed until the field
-    // changes in any other way.
-    void feedScore(int scoreField, const QString& score);
+    void feedScore(int scoreField, const QString& score) override;
 
 private:
     QString scoreMessage(int scoreField) const;
     QString fieldOf(const QString& page, const QString& name);
     QString scoreSubjectPage(int scoreField) const;
-    QStringList termSubjectPages() const;
     bool scoreIsFed(int scoreField);
 
     bool checkScoreOnLeaving(int scoreField);
@@ -135,24 +139,20 @@ private:
     void clearPage();
     void applyAopLock();
 
-    Shell& m_shell;
+    SharedOperations& m_operations;
     const TermDesign& m_design;
     std::array<bool, TermAverage::scoreFieldCount> m_fed{};
     bool m_feeding = false;
 };
 
-TermAveragePage::TermAveragePage(Shell& shell, const TermDesign& design)
-    : Page(design.page), m_shell(shell), m_design(design)
+TermAveragePage::TermAveragePage(SharedOperations& operations, const TermDesign& design)
+    : Page(termAveragePage(design.term)), m_operations(operations), m_design(design)
 {
-    for (const CaptionedBox& pair : captionedBoxes) {
-        addLabel(QString::fromLatin1(pair.label), pair.labelAt, {});
-        addTextBox(QString::fromLatin1(pair.box), pair.boxAt);
-    }
-    for (const PlacedButton& placed : buttons)
-        addButton(QString::fromLatin1(placed.name), placed.at, {});
+    for (const PlacedControl& c : designedControls(m_design))
+        place(*this, c);
 
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k) {
-        TextBox* box = textBox(textName(k));
+        TextBox* box = textBox(textBoxName(k));
         box->setLeaveCheck([this, k] { return checkScoreOnLeaving(k); });
         connect(box, &TextBox::changed, this, [this, k] {
             if (!m_feeding)
@@ -167,15 +167,13 @@ TermAveragePage::TermAveragePage(Shell& shell, const TermDesign& design)
     auto onClick = [this](const char* name, auto handler) {
         connect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
     };
-    onClick("Command1", [this] { m_shell.goTo(this, QStringLiteral("Form1")); });
-    onClick("Command2", [this] { m_shell.goTo(this, m_design.backTarget); });
-    onClick("Command3", [this] { m_shell.goTo(this, m_design.forwardTarget); });
+    onClick("Command1", [this] { m_operations.goTo(this, homePage); });
+    onClick("Command2", [this] { m_operations.goTo(this, subjectPages(m_design.term).last()); });
+    onClick("Command3", [this] { m_operations.goTo(this, m_design.forwardTarget); });
     onClick("Command4", [this] { clearPage(); });
     onClick("Command5", [this] { computeTermAverage(); });
 
-    buildMenus(sharedMenuTable(MenuVariant{}));
-    attachSharedMenu(this, m_shell);
-
+    addSharedMenu(this, m_operations, MenuVariant{});
     // The designed client area, taken when the user restores the window.
     const QSize designedSize(twipsToPixels(1740), twipsToPixels(3030));
     if (m_design.designedPlace)
@@ -188,49 +186,28 @@ void TermAveragePage::initialise()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     setBackground(QColor(0x80FF00));
-    auto colour = [this](const QStringList& names, QRgb rgb) {
-        for (const QString& name : names)
-            setColours(control(name), QColor(rgb), Qt::black);
-    };
-    colour({"Label9", "Text9", "Label10", "Text10", "Label11", "Text11"}, 0x80FF80);
-    colour({"Label7", "Text7", "Label8", "Text8"}, 0xFF0000);
-    for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
-        colour({labelName(k), textName(k)}, 0xFF8080);
-    colour({"Command1"}, 0x0080FF);
-    colour({"Command3"}, 0xFFFF80);
-    colour({"Command2"}, 0x408080);
-    colour({"Command4"}, 0xFFFFFF);
-    colour({"Command5"}, 0xC0C0C0);
+    QStringList tabOrder;
+    for (const PlacedControl& c : designedControls(m_design)) {
+        setColours(control(c.name), c.background, Qt::black);
+        if (c.kind != Kind::Label)
+            tabOrder << c.name;
+    }
     setWindowTitle(m_design.caption);
 
-    if (Page* home = m_shell.home()) {
-        setText(QStringLiteral("Text9"), home->text(QStringLiteral("Text2")));
-        setText(QStringLiteral("Text11"), home->text(QStringLiteral("Text1")));
+    if (Page* home = m_operations.home()) {
+        setText(classBox, home->text(HomeField::className));
+        setText(nameBox, home->text(HomeField::name));
     }
-
-    setText(QStringLiteral("Command1"), QStringLiteral("Ana Sayfa"));
-    setText(QStringLiteral("Command2"), QStringLiteral("Geri"));
-    setText(QStringLiteral("Command3"), m_design.forwardCaption);
-    for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
-        setText(labelName(k), QString::fromUtf16(scoreSubjects[k - 1].caption));
-    setText(QStringLiteral("Label7"), m_design.aopCaption);
-    setText(QStringLiteral("Label8"), m_design.ospCaption);
-    setText(QStringLiteral("Label9"), QStringLiteral("SINIFI:"));
-    setText(QStringLiteral("Label10"), QStringLiteral("DERS:"));
-    setText(QStringLiteral("Label11"), QStringLiteral("ÖĞR. ADI:"));
     setText(QStringLiteral("Text10"), windowTitle());
-    setText(QStringLiteral("Command4"), QStringLiteral("Temizle"));
-    setText(QStringLiteral("Command5"), QStringLiteral("Hesapla"));
 
-    setTabOrder({"Text9", "Text10", "Text11", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8",
-                 "Command1", "Command4", "Command5", "Command2", "Command3"});
-    textBox(QStringLiteral("Text9"))->setReadOnly(true);
-    textBox(QStringLiteral("Text11"))->setReadOnly(true);
+    setTabOrder(tabOrder);
+    textBox(classBox)->setReadOnly(true);
+    textBox(nameBox)->setReadOnly(true);
 
     // Emptying the term AOP reads the other term's page, which is created
     // here at start-up.
     for (int n = 1; n <= 8; ++n)
-        setText(textName(n), QString());
+        setText(textBoxName(n), QString());
 
     if (m_design.aopLock)
         applyAopLock();
@@ -239,8 +216,8 @@ void TermAveragePage::initialise()
 void TermAveragePage::applyAopLock()
 {
     bool shareGiven = false;
-    for (const QString& page : termSubjectPages())
-        shareGiven = !fieldOf(page, QStringLiteral("Text32")).isEmpty() || shareGiven;
+    for (const QString& page : subjectPages(m_design.term))
+        shareGiven = !fieldOf(page, SubjectField::results[SubjectField::aopShare]).isEmpty() || shareGiven;
     if (shareGiven)
         textBox(termAopField)->setReadOnly(true);
 }
@@ -250,32 +227,23 @@ QString TermAveragePage::scoreMessage(int scoreField) const
     const ScoreSubject& subject = scoreSubjects[scoreField - 1];
     return QStringLiteral("Ya %1 %2 dersine giderek  %3. Sınav(VAKO) puanını giriniz ya da %1 VAKO %2 "
                           "puanını(0-100 Arasında kat sayısız olarak) Giriniz.")
-        .arg(m_design.termWord, QString::fromUtf16(subject.shortName), QString::number(subject.exam));
+        .arg(m_design.termWord, QString::fromUtf16(subject.shortName), QString::number(commonExam(scoreField).entry));
 }
 
 // A field of another page; a page that was closed is created again for the
-// read, and one the program does not have yet reads as empty.
+// read. A score field without a subject page reads as empty.
 QString TermAveragePage::fieldOf(const QString& page, const QString& name)
 {
-    Page* source = page.isEmpty() ? nullptr : m_shell.page(page);
+    Page* source = page.isEmpty() ? nullptr : m_operations.page(page);
     return source ? source->text(name) : QString();
 }
 
 QString TermAveragePage::scoreSubjectPage(int scoreField) const
 {
     for (const SubjectRow& row : subjectRows())
-        if (row.term == m_design.term && row.scoreField == textName(scoreField))
+        if (row.term == m_design.term && row.scoreField == scoreField)
             return row.page;
     return {};
-}
-
-QStringList TermAveragePage::termSubjectPages() const
-{
-    QStringList pages;
-    for (const SubjectRow& row : subjectRows())
-        if (row.term == m_design.term)
-            pages << row.page;
-    return pages;
 }
 
 // A score counts as weighted already when it equals its subject page's OSP
@@ -283,24 +251,24 @@ QStringList TermAveragePage::termSubjectPages() const
 // (the share appears only with the subject page's Hesapla).
 bool TermAveragePage::scoreIsFed(int scoreField)
 {
-    const QString share = fieldOf(scoreSubjectPage(scoreField), QStringLiteral("Text34"));
-    return text(textName(scoreField)) == share || m_fed[scoreField - 1];
+    const QString share = fieldOf(scoreSubjectPage(scoreField), SubjectField::results[SubjectField::ospShare]);
+    return text(textBoxName(scoreField)) == share || m_fed[scoreField - 1];
 }
 
 void TermAveragePage::feedScore(int scoreField, const QString& score)
 {
     m_feeding = true;
-    setText(textName(scoreField), score);
+    setText(textBoxName(scoreField), score);
     m_feeding = false;
     m_fed[scoreField - 1] = true;
 }
 
 bool TermAveragePage::checkScoreOnLeaving(int scoreField)
 {
-    if (scoreIsFed(scoreField) || TermAverage::isPlainScore(text(textName(scoreField))))
+    if (scoreIsFed(scoreField) || TermAverage::isPlainScore(text(textBoxName(scoreField))))
         return true;
     dialogs().warning(scoreMessage(scoreField));
-    setText(textName(scoreField), QString());
+    setText(textBoxName(scoreField), QString());
     return false;
 }
 
@@ -316,13 +284,12 @@ bool TermAveragePage::checkTermAopOnLeaving()
 void TermAveragePage::updateYearEndMark()
 {
     const QString own = text(termAopField);
-    const QString other = fieldOf(m_design.otherPage, termAopField);
-    const std::optional<QString> mark =
-        m_design.term == Term::I ? TermAverage::yearEndMark(own, other) : TermAverage::yearEndMark(other, own);
+    const QString other = fieldOf(termAveragePage(otherTerm(m_design.term)), termAopField);
+    const std::optional<QString> mark = m_design.term == Term::I ? yearEndMark(own, other) : yearEndMark(other, own);
     if (!mark)
         return;
-    if (Page* yearEnd = m_shell.page(yearEndPage))
-        yearEnd->setText(QStringLiteral("Text3"), *mark);
+    if (Page* yearEnd = m_operations.page(yearEndPage))
+        yearEnd->setText(YearEndField::eighthGradeMark, *mark);
 }
 
 void TermAveragePage::copyTermOsp()
@@ -330,25 +297,25 @@ void TermAveragePage::copyTermOsp()
     const QString osp = text(termOspField);
     if (osp.isEmpty())
         return;
-    if (Page* yearEnd = m_shell.page(yearEndPage))
-        yearEnd->setText(m_design.yearEndOspField, osp);
+    if (Page* yearEnd = m_operations.page(yearEndPage))
+        yearEnd->setText(YearEndField::termOsp(m_design.term), osp);
 }
 
 void TermAveragePage::computeTermAverage()
 {
     TermAverage::Inputs inputs;
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
-        inputs.scores[k - 1] = text(textName(k));
+        inputs.scores[k - 1] = text(textBoxName(k));
     if (const int failed = TermAverage::failingScoreField(inputs.scores)) {
         dialogs().warning(scoreMessage(failed));
-        setText(textName(failed), QString());
-        textBox(textName(failed))->setFocus(Qt::OtherFocusReason);
+        setText(textBoxName(failed), QString());
+        textBox(textBoxName(failed))->setFocus(Qt::OtherFocusReason);
         return;
     }
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k)
         inputs.fed[k - 1] = scoreIsFed(k);
-    for (const QString& page : termSubjectPages())
-        inputs.aopShares << fieldOf(page, QStringLiteral("Text32"));
+    for (const QString& page : subjectPages(m_design.term))
+        inputs.aopShares << fieldOf(page, SubjectField::results[SubjectField::aopShare]);
     inputs.termAop = text(termAopField);
 
     const TermAverage::Outcome outcome = TermAverage::compute(inputs);
@@ -356,7 +323,7 @@ void TermAveragePage::computeTermAverage()
         setText(termOspField, *outcome.termOsp);
     if (outcome.mixedOrigins)
         dialogs().warning(QString::fromUtf16(mixedOriginsMessage));
-    textBox(textName(1))->setFocus(Qt::OtherFocusReason);
+    textBox(textBoxName(1))->setFocus(Qt::OtherFocusReason);
     if (outcome.termAop)
         setText(termAopField, *outcome.termAop);
     if (outcome.aopIncomplete)
@@ -368,31 +335,28 @@ void TermAveragePage::computeTermAverage()
 void TermAveragePage::clearPage()
 {
     for (int n = 1; n <= 8; ++n)
-        setText(textName(n), QString());
+        setText(textBoxName(n), QString());
 }
 
-int scoreFieldNumber(const QString& name)
+// What the operations over every page touch here: the header; the reset
+// empties the eight values, and each of them is entered data, the term OSP
+// first.
+PageFields sharedFields()
 {
-    bool ok = false;
-    const int n = name.startsWith(QStringLiteral("Text")) ? name.mid(4).toInt(&ok) : 0;
-    return ok && n >= 1 && n <= TermAverage::scoreFieldCount ? n : 0;
+    PageFields f = PageFields::withHeader(nameBox, classBox);
+    for (int n = 1; n <= 8; ++n)
+        f.resetBoxes << textBoxName(n);
+    f.enteredTexts = {termOspField};
+    f.typedValues = f.resetBoxes;
+    return f;
 }
 
 } // namespace
 
-void registerTermAveragePages(Shell& shell)
+void addTermAveragePages(SharedOperations& operations)
 {
-    for (const TermDesign* design : {&termI, &termII}) {
-        shell.registry().add(design->page, [&shell, design] { return new TermAveragePage(shell, *design); });
-        shell.addHeaderFields(design->page, QStringLiteral("Text11"), QStringLiteral("Text9"));
-    }
-}
-
-void feedCommonExamScore(Shell& shell, const QString& averagePage, const QString& scoreField, const QString& score)
-{
-    Page* page = shell.page(averagePage);
-    if (auto* average = dynamic_cast<TermAveragePage*>(page); average && scoreFieldNumber(scoreField))
-        average->feedScore(scoreFieldNumber(scoreField), score);
-    else if (page)
-        page->setText(scoreField, score);
+    for (const TermDesign* design : {&termI, &termII})
+        operations.addPage(
+            termAveragePage(design->term), [&operations, design] { return new TermAveragePage(operations, *design); },
+            sharedFields());
 }

@@ -1,8 +1,11 @@
 #include "termmenupage.h"
 
+#include "operations/sharedmenu.h"
+#include "operations/sharedoperations.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
-#include "shell/sharedmenu.h"
-#include "shell/shell.h"
+#include "runtime/placedcontrol.h"
+#include "school/subjecttable.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,77 +16,74 @@
 
 namespace {
 
-// Colours are kept as 0xBBGGRR, blue in the high byte.
-QColor bgr(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+// The pupil header, where the page shows the name and the class.
+const QString nameBox = QStringLiteral("Text1");
+const QString classBox = QStringLiteral("Text2");
 
-struct ButtonDesign {
-    const char* name;
-    TwipsRect at;
-    const char16_t* caption; // as designed; Command13 to Command15 get theirs on start
-    unsigned colour;
-};
+using Kind = PlacedControl::Kind;
 
-constexpr ButtonDesign buttonDesigns[15] = {
-    {"Command1", {4680, 1680, 840, 495}, u"Türkçe", 0xFFFF},
-    {"Command2", {6120, 1680, 1200, 495}, u"Matematik", 0xFF80FF},
-    {"Command3", {7920, 1680, 1320, 495}, u"Fen ve Tek.", 0xFF8080},
-    {"Command4", {9840, 1680, 2280, 495}, u"T.C. İnk. ve Ata.", 0xFF8080},
-    {"Command5", {4680, 2520, 1200, 495}, u"İngilizce", 0x80FF},
-    {"Command6", {6120, 2520, 1440, 495}, u"Din Kültürü", 0xC08080},
-    {"Command7", {7920, 2520, 1320, 495}, u"Beden Eğt.", 0x4080FF},
-    {"Command8", {9840, 2520, 1440, 495}, u"Vatandaşlık", 0x8080FF},
-    {"Command9", {4680, 3360, 720, 495}, u"Müzik", 0xFF},
-    {"Command10", {6120, 3360, 1440, 495}, u"Gör. Sanat.", 0x80FFFF},
-    {"Command11", {7920, 3360, 1200, 495}, u"Tek. Tas.", 0xC0C0C0},
-    {"Command12", {9840, 3360, 840, 495}, u"Ortalama", 0xFFFFFF},
-    {"Command13", {4680, 4080, 1215, 495}, u"Command13", 0xFF8000},
-    {"Command14", {7920, 4080, 1215, 495}, u"Command14", 0x808040},
-    {"Command15", {9840, 4080, 1215, 495}, u"Command15", 0xFF},
-};
+// Created in tab order, so that the class box is the first to take the
+// focus; the heading has no background of its own. Command13 to Command15
+// get their captions on start.
+const std::vector<PlacedControl>& designedControls()
+{
+    static const std::vector<PlacedControl> controls = [] {
+        const QColor header(0x80FF80);
+        return std::vector<PlacedControl>{
+            {Kind::Label, "Label1", {7140, 360, 1080, 495}, QStringLiteral("I. DÖNEM")},
+            {Kind::Label, "Label3", {4680, 960, 1215, 495}, "Label3", header},
+            {Kind::TextBox, classBox, {6120, 960, 480, 495}, "Text2", header},
+            {Kind::Label, "Label2", {6855, 960, 2730, 495}, QStringLiteral("ÖĞRENCİNİN ADI-SOYADI:"), header},
+            {Kind::TextBox, nameBox, {9720, 960, 2520, 495}, {}, header},
+            {Kind::Button, "Command1", {4680, 1680, 840, 495}, QStringLiteral("Türkçe"), QColor(0xFFFF00)},
+            {Kind::Button, "Command2", {6120, 1680, 1200, 495}, "Matematik", QColor(0xFF80FF)},
+            {Kind::Button, "Command3", {7920, 1680, 1320, 495}, "Fen ve Tek.", QColor(0x8080FF)},
+            {Kind::Button, "Command4", {9840, 1680, 2280, 495}, QStringLiteral("T.C. İnk. ve Ata."), QColor(0x8080FF)},
+            {Kind::Button, "Command5", {4680, 2520, 1200, 495}, QStringLiteral("İngilizce"), QColor(0xFF8000)},
+            {Kind::Button, "Command6", {6120, 2520, 1440, 495}, QStringLiteral("Din Kültürü"), QColor(0x8080C0)},
+            {Kind::Button, "Command7", {7920, 2520, 1320, 495}, QStringLiteral("Beden Eğt."), QColor(0xFF8040)},
+            {Kind::Button, "Command8", {9840, 2520, 1440, 495}, QStringLiteral("Vatandaşlık"), QColor(0xFF8080)},
+            {Kind::Button, "Command9", {4680, 3360, 720, 495}, QStringLiteral("Müzik"), QColor(0xFF0000)},
+            {Kind::Button, "Command10", {6120, 3360, 1440, 495}, QStringLiteral("Gör. Sanat."), QColor(0xFFFF80)},
+            {Kind::Button, "Command11", {7920, 3360, 1200, 495}, "Tek. Tas.", QColor(0xC0C0C0)},
+            {Kind::Button, "Command12", {9840, 3360, 840, 495}, "Ortalama", QColor(0xFFFFFF)},
+            {Kind::Button, "Command13", {4680, 4080, 1215, 495}, "Command13", QColor(0x0080FF)},
+            {Kind::Button, "Command14", {7920, 4080, 1215, 495}, "Command14", QColor(0x408080)},
+            {Kind::Button, "Command15", {9840, 4080, 1215, 495}, "Command15", QColor(0xFF0000)},
+        };
+    }();
+    return controls;
+}
 
-constexpr unsigned pageColour = 0xFFFF00;
-constexpr unsigned headerColour = 0x80FF80;
-
-QString buttonName(int n) { return QStringLiteral("Command%1").arg(n); }
-
-const QStringList term1Subjects = {
-    QStringLiteral("form3"),  QStringLiteral("Form4"),  QStringLiteral("Form5"),  QStringLiteral("Form6"),
-    QStringLiteral("Form7"),  QStringLiteral("Form8"),  QStringLiteral("Form9"),  QStringLiteral("Form10"),
-    QStringLiteral("Form11"), QStringLiteral("Form12"), QStringLiteral("Form13"),
-};
-const QStringList term2Subjects = {
-    QStringLiteral("Form15"), QStringLiteral("Form16"), QStringLiteral("Form17"), QStringLiteral("Form18"),
-    QStringLiteral("Form19"), QStringLiteral("Form20"), QStringLiteral("Form21"), QStringLiteral("Form22"),
-    QStringLiteral("Form23"), QStringLiteral("Form24"), QStringLiteral("Form25"),
-};
+const QColor pageColour(0x00FFFF);
 
 // The Term I menu page's buttons to Term I pages also hide the home page and
 // the other Term I subject pages: those before the page shown first, those
 // after it afterwards. Türkçe and Matematik hide fewer.
 TermMenuDesign term1Design()
 {
-    const QString self = QStringLiteral("Form2");
-    const QString home = QStringLiteral("Form1");
+    const QString self = termMenuPage(Term::I);
+    const QString home = homePage;
+    const QStringList subjects = subjectPages(Term::I);
     TermMenuDesign d{self, QStringLiteral("I. Dönem"), QStringLiteral("I. DÖNEM"), QStringLiteral("II. Dönem"), {}};
-    d.buttons[0] = {{home, self}, term1Subjects[0], {}};
-    d.buttons[1] = {{home, self, term1Subjects[0]}, term1Subjects[1], {term1Subjects[2]}};
+    d.buttons[0] = {{home, self}, subjects[0], {}};
+    d.buttons[1] = {{home, self, subjects[0]}, subjects[1], {subjects[2]}};
     for (int i = 2; i < 11; ++i)
-        d.buttons[i] = {QStringList{home, self} + term1Subjects.mid(0, i), term1Subjects[i], term1Subjects.mid(i + 1)};
-    d.buttons[11] = {QStringList{home, self} + term1Subjects, QStringLiteral("form26"), {}};
+        d.buttons[i] = {QStringList{home, self} + subjects.mid(0, i), subjects[i], subjects.mid(i + 1)};
+    d.buttons[11] = {QStringList{home, self} + subjects, termAveragePage(Term::I), {}};
     d.buttons[12] = {{self}, home, {}};
-    d.buttons[13] = {{self}, QStringLiteral("Form14"), {}};
-    d.buttons[14] = {{self}, QStringLiteral("form28"), {}};
+    d.buttons[13] = {{self}, termMenuPage(Term::II), {}};
+    d.buttons[14] = {{self}, yearEndPage, {}};
     return d;
 }
 
 // Every button of the Term II menu page hides that page alone.
 TermMenuDesign term2Design()
 {
-    const QString self = QStringLiteral("Form14");
+    const QString self = termMenuPage(Term::II);
     TermMenuDesign d{self, QStringLiteral("II. Dönem"), QStringLiteral("II. DÖNEM"), QStringLiteral("I. Dönem"), {}};
-    const QStringList targets = term2Subjects
-                                + QStringList{QStringLiteral("form27"), QStringLiteral("Form1"),
-                                              QStringLiteral("Form2"), QStringLiteral("form28")};
+    const QStringList targets =
+        subjectPages(Term::II) + QStringList{termAveragePage(Term::II), homePage, termMenuPage(Term::I), yearEndPage};
     for (int i = 0; i < 15; ++i)
         d.buttons[i] = {{self}, targets[i], {}};
     return d;
@@ -100,28 +100,28 @@ const std::array<TermMenuDesign, 2>& designs()
 QPixmap cornerPicture()
 {
     QImage image(16, 16, QImage::Format_RGB888);
-    image.fill(QColor(240, 240, 240));
+    image.fill(QColor(0xF0F0F0));
     QPainter p(&image);
     const QPolygon sheet({QPoint(4, 1), QPoint(13, 1), QPoint(11, 14), QPoint(2, 14)});
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(QColor(0x808080));
     p.setBrush(Qt::white);
     p.drawPolygon(sheet);
     p.setPen(Qt::black);
     p.drawLine(13, 1, 11, 14);
     p.drawLine(11, 14, 2, 14);
-    p.fillRect(6, 3, 3, 2, QColor(255, 0, 0));
-    p.fillRect(9, 3, 2, 2, QColor(255, 0, 255));
-    p.fillRect(5, 11, 3, 2, QColor(0, 255, 255));
-    p.fillRect(8, 11, 2, 2, QColor(0, 0, 255));
-    p.fillRect(1, 9, 3, 3, QColor(0, 160, 0));
+    p.fillRect(6, 3, 3, 2, QColor(0xFF0000));
+    p.fillRect(9, 3, 2, 2, QColor(0xFF00FF));
+    p.fillRect(5, 11, 3, 2, QColor(0x00FFFF));
+    p.fillRect(8, 11, 2, 2, QColor(0x0000FF));
+    p.fillRect(1, 9, 3, 3, QColor(0x00A000));
     p.end();
     return QPixmap::fromImage(image);
 }
 
 } // namespace
 
-TermMenuPage::TermMenuPage(Shell& shell, const TermMenuDesign& design)
-    : Page(design.page), m_shell(shell), m_design(design)
+TermMenuPage::TermMenuPage(SharedOperations& operations, const TermMenuDesign& design)
+    : Page(design.page), m_operations(operations), m_design(design)
 {
     setWindowTitle(QStringLiteral(" "));
 
@@ -131,31 +131,22 @@ TermMenuPage::TermMenuPage(Shell& shell, const TermMenuDesign& design)
     // Part of the background: a right click on it opens the pop-up menu.
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    // Created in tab order, so that the class box is the first to take the
-    // focus.
-    Label* heading = addLabel("Label1", {7140, 360, 1080, 495}, QStringLiteral("I. DÖNEM"));
+    for (const PlacedControl& c : designedControls())
+        place(*this, c);
+    Label* heading = label(QStringLiteral("Label1"));
     QPalette face = heading->palette();
     face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     heading->setPalette(face);
     heading->setAutoFillBackground(true);
-    addLabel("Label3", {4680, 960, 1215, 495}, QStringLiteral("Label3"));
-    addTextBox("Text2", {6120, 960, 480, 495})->setText(QStringLiteral("Text2"));
-    addLabel("Label2", {6855, 960, 2730, 495}, QStringLiteral("ÖĞRENCİNİN ADI-SOYADI:"));
-    addTextBox("Text1", {9720, 960, 2520, 495});
     for (const char* name : {"Label1", "Label2", "Label3"})
         label(QString::fromLatin1(name))->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (int i = 0; i < 15; ++i) {
-        const ButtonDesign& b = buttonDesigns[i];
-        CommandButton* button = addButton(QString::fromLatin1(b.name), b.at, QString::fromUtf16(b.caption));
         const MenuButtonSteps& steps = m_design.buttons[i];
-        // A page the program does not have yet cannot be gone to.
-        button->setEnabled(m_shell.registry().isRegistered(steps.show));
-        connect(button, &QPushButton::clicked, this, [this, &steps] { runSteps(steps); });
+        connect(button(buttonName(i + 1)), &QPushButton::clicked, this, [this, &steps] { runSteps(steps); });
     }
 
-    buildMenus(sharedMenuTable(termMenuVariant()));
-    attachSharedMenu(this, m_shell, ResetEnding::ShowThisPage, GoHomeOrder::HideThisPageFirst);
+    addSharedMenu(this, m_operations, termMenuVariant(), ResetEnding::ShowThisPage, GoHomeOrder::HideThisPageFirst);
 
     // The restored window: a 304 x 202 pixel client area in the middle of
     // the screen. The page itself starts maximised.
@@ -167,17 +158,16 @@ TermMenuPage::TermMenuPage(Shell& shell, const TermMenuDesign& design)
 
 void TermMenuPage::initialise()
 {
-    setBackground(bgr(pageColour));
+    setBackground(pageColour);
     const QColor text = QApplication::palette().color(QPalette::Text);
-    for (const char* name : {"Label2", "Text1", "Label3", "Text2"})
-        setColours(control(QString::fromLatin1(name)), bgr(headerColour), text);
     const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
-    for (int i = 0; i < 15; ++i)
-        setColours(button(buttonName(i + 1)), bgr(buttonDesigns[i].colour), buttonText);
-
-    QStringList tabOrder = {QStringLiteral("Text2"), QStringLiteral("Text1")};
-    for (int n = 1; n <= 15; ++n)
-        tabOrder << buttonName(n);
+    QStringList tabOrder;
+    for (const PlacedControl& c : designedControls()) {
+        if (c.background.isValid())
+            setColours(control(c.name), c.background, c.kind == Kind::Button ? buttonText : text);
+        if (c.kind != Kind::Label)
+            tabOrder << c.name;
+    }
     setTabOrder(tabOrder);
 
     setWindowTitle(m_design.caption);
@@ -188,8 +178,8 @@ void TermMenuPage::initialise()
     setText(QStringLiteral("Command13"), QStringLiteral("Ana Sayfa"));
     setText(QStringLiteral("Command14"), m_design.otherTermCaption);
     setText(QStringLiteral("Command15"), QStringLiteral("Yıl Sonu"));
-    textBox(QStringLiteral("Text1"))->setReadOnly(true);
-    textBox(QStringLiteral("Text2"))->setReadOnly(true);
+    textBox(nameBox)->setReadOnly(true);
+    textBox(classBox)->setReadOnly(true);
 }
 
 void TermMenuPage::runSteps(const MenuButtonSteps& steps)
@@ -197,19 +187,20 @@ void TermMenuPage::runSteps(const MenuButtonSteps& steps)
     // Each step names its page afresh: a closed page comes back, freshly
     // initialised, and is then hidden or shown.
     for (const QString& name : steps.hideBefore)
-        if (Page* page = m_shell.page(name))
+        if (Page* page = m_operations.page(name))
             page->hidePage();
-    if (Page* page = m_shell.page(steps.show))
+    if (Page* page = m_operations.page(steps.show))
         page->showPage();
     for (const QString& name : steps.hideAfter)
-        if (Page* page = m_shell.page(name))
+        if (Page* page = m_operations.page(name))
             page->hidePage();
 }
 
-void registerTermMenuPages(Shell& shell)
+void addTermMenuPages(SharedOperations& operations)
 {
-    for (const TermMenuDesign& design : designs()) {
-        shell.registry().add(design.page, [&shell, &design] { return new TermMenuPage(shell, design); });
-        shell.addHeaderFields(design.page, QStringLiteral("Text1"), QStringLiteral("Text2"));
-    }
+    // Of the operations over every page only the header reaches here.
+    for (const TermMenuDesign& design : designs())
+        operations.addPage(
+            design.page, [&operations, &design] { return new TermMenuPage(operations, design); },
+            PageFields::withHeader(nameBox, classBox));
 }

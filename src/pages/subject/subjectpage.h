@@ -1,9 +1,9 @@
 #pragma once
 
 #include "runtime/page.h"
-#include "subjecttable.h"
+#include "school/subjecttable.h"
 
-class Shell;
+class SharedOperations;
 
 // A subject page: fourteen mark entries, seven result boxes, the pupil
 // header and five buttons. The 22 pages are this one design; what differs
@@ -11,7 +11,7 @@ class Shell;
 class SubjectPage : public Page {
     Q_OBJECT
 public:
-    SubjectPage(Shell& shell, const SubjectRow& row);
+    SubjectPage(SharedOperations& operations, const SubjectRow& row);
 
     // Takes the layout of the master page and the home page's pupil header.
     void initialise() override;
@@ -24,9 +24,9 @@ private:
     void calculate();
     void clear();
 
-    Shell& m_shell;
+    SharedOperations& m_operations;
     const SubjectRow& m_row;
 };
 
-// Registers the 22 subject pages of the subject table, in start-up order.
-void registerSubjectPages(Shell& shell);
+// Adds the 22 subject pages of the subject table, in start-up order.
+void addSubjectPages(SharedOperations& operations);

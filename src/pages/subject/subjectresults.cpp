@@ -11,17 +11,6 @@ namespace {
 using NumberText::format;
 using NumberText::roundTo4;
 
-// The mark groups in entry order.
-struct Group {
-    int first, count;
-    const char16_t* word; // as the required-entry messages name the group
-};
-constexpr Group examGroup{1, 4, u"Sınav"};
-constexpr Group projectGroup{5, 2, u"Proje"};
-constexpr Group diekGroup{7, 3, u"DİEK"};
-constexpr Group taskGroup{10, 5, u"Per. Gör."};
-constexpr Group groups[] = {examGroup, projectGroup, diekGroup, taskGroup};
-
 // A written result as the next step reads it back, every value absolute.
 double readBack(const QString& text) { return std::fabs(NumberText::parse(text).value_or(0)); }
 
@@ -90,7 +79,7 @@ private:
 
     // Divided by the place of the group's last ticked entry, the unticked
     // ones before it counting 0; a first entry alone is taken as it stands.
-    double groupAverage(const Group& g, const Values& value) const
+    double groupAverage(const MarkGroup& g, const Values& value) const
     {
         int last = 0;
         for (int k = 1; k <= g.count; ++k)
@@ -143,13 +132,10 @@ std::variant<MarkMissing, SubjectResults> computeSubjectResults(const SubjectMar
 
 QString missingMarkMessage(int entry)
 {
-    const Group* group = &groups[0];
-    for (const Group& g : groups)
-        if (entry >= g.first)
-            group = &g;
+    const MarkGroup& group = markGroupOf(entry);
     return QStringLiteral("%1. %2 alanına 0-100 arasında bir sayı giriniz!")
-        .arg(entry - group->first + 1)
-        .arg(QString::fromUtf16(group->word));
+        .arg(entry - group.first + 1)
+        .arg(QString::fromUtf16(group.word));
 }
 
 bool isAcceptableMark(const QString& text)

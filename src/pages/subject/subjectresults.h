@@ -1,5 +1,8 @@
 #pragma once
 
+#include "school/markentries.h"
+#include "school/sharedfields.h"
+
 #include <QString>
 #include <array>
 #include <variant>
@@ -8,8 +11,6 @@
 // computes from the fourteen mark entries, the check of a mark when the user
 // leaves its box, and the weighted score that the common-exam mark feeds to
 // the term average page.
-
-constexpr int markEntryCount = 14; // exams 1-4, projects 1-2, DİEK 1-3, performance tasks 1-5
 
 struct MarkEntry {
     bool ticked = false;
@@ -36,10 +37,7 @@ struct MarkMissing {
 // The texts of the seven result boxes, in the order Hesapla writes them:
 // the project, DİEK, performance and PBYÇ averages, the term mark, the AOP
 // share and the OSP share.
-using SubjectResults = std::array<QString, 7>;
-inline const std::array<QString, 7> resultBoxNames = {
-    QStringLiteral("Text21"), QStringLiteral("text22"), QStringLiteral("Text23"), QStringLiteral("Text24"),
-    QStringLiteral("Text25"), QStringLiteral("Text32"), QStringLiteral("Text34")};
+using SubjectResults = std::array<QString, std::tuple_size_v<decltype(SubjectField::results)>>;
 
 std::variant<MarkMissing, SubjectResults> computeSubjectResults(const SubjectMarks& marks);
 

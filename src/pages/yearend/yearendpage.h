@@ -1,7 +1,7 @@
 #pragma once
 
-class Shell;
+class SharedOperations;
 
-// Registers the year-end page, form28, whose pupil header fields are the
-// labels Label12 (name) and Label10 (class).
-void registerYearEndPage(Shell& shell);
+// Adds the year-end page, form28, whose pupil header fields are the labels
+// Label12 (name) and Label10 (class).
+void addYearEndPage(SharedOperations& operations);

@@ -1,5 +1,6 @@
 #include "pages/average/termaverage.h"
 #include "runtime/numbertext.h"
+#include "school/yearendmark.h"
 
 #include <QTest>
 
@@ -184,8 +185,8 @@ private slots:
     {
         QFETCH(QString, termI);
         QFETCH(QString, termII);
-        QTEST(TermAverage::yearEndMark(termI, termII).value_or(none), "mark");
-        QTEST(TermAverage::yearEndMark(termII, termI).value_or(none), "mark");
+        QTEST(::yearEndMark(termI, termII).value_or(none), "mark");
+        QTEST(::yearEndMark(termII, termI).value_or(none), "mark");
     }
 };
 

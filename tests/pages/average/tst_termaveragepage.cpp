@@ -1,11 +1,14 @@
+#include "operations/commonexamfeed.h"
 #include "pages/average/termaveragepage.h"
-#include "pages/subject/subjecttable.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "school/subjecttable.h"
 #include "shell/shell.h"
+#include "support/activation.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,8 +25,6 @@ const QString termITurkishMessage =
 // The program as it starts, and the pages the tests read and write.
 class Fixture {
 public:
-    Fixture() { program.start(); }
-
     Page* page(const QString& name) { return program.shell().page(name); }
     Page* termI() { return page(QStringLiteral("form26")); }
     Page* termII() { return page(QStringLiteral("form27")); }
@@ -43,14 +44,12 @@ public:
     }
 
     ScriptedDialogs dialogs;
-    Program program;
+    StartedProgram program;
 };
 
 [[nodiscard]] bool activate(Page* page, const QString& focusBox)
 {
-    page->showPage();
-    QApplication::setActiveWindow(page);
-    if (!QTest::qWaitForWindowActive(page))
+    if (!showActive(page))
         return false;
     page->textBox(focusBox)->setFocus();
     return page->textBox(focusBox)->hasFocus();
@@ -71,9 +70,10 @@ bool typeAndLeave(Page* page, const QString& box, const QString& typed)
     return !field->hasFocus();
 }
 
+// What a subject page's common-exam mark feeds the term average page.
 void feed(Fixture& f, const QString& averagePage, int field, const QString& score)
 {
-    feedCommonExamScore(f.program.shell(), averagePage, QStringLiteral("Text%1").arg(field), score);
+    dynamic_cast<CommonExamFeed*>(f.page(averagePage))->feedScore(field, score);
 }
 
 } // namespace
@@ -112,7 +112,7 @@ private slots:
             QCOMPARE(page->text("Text9"), QStringLiteral("8A"));
             QVERIFY(page->textBox("Text9")->isReadOnly() && page->textBox("Text11")->isReadOnly());
             for (int n = 1; n <= 8; ++n)
-                QCOMPARE(page->text(QStringLiteral("Text%1").arg(n)), QString());
+                QCOMPARE(page->text(textBoxName(n)), QString());
         }
     }
 
@@ -130,7 +130,7 @@ private slots:
             home->setText("Text2", "8A");
             return home;
         });
-        registerTermAveragePages(shell);
+        addTermAveragePages(shell);
         shell.page("form26");
         Page* termII = registry.existing("form27");
         QVERIFY(termII);
@@ -148,8 +148,6 @@ private slots:
             {"form27", "Command2", "Form25"}, {"form27", "Command3", "form28"},
         };
         for (const auto& [pageName, button, target] : buttons) {
-            if (!f.program.registry().isRegistered(target))
-                continue;
             Page* page = f.page(pageName);
             f.page("Form1")->hidePage();
             page->showPage();
@@ -199,7 +197,7 @@ private slots:
         if (item == u"mnuyeni")
             f.dialogs.answer(Dialogs::Answer::No);
 
-        VisibilityLog log(f.program.registry());
+        VisibilityLog log;
         page->action(item)->trigger();
         QCOMPARE(log.events, events);
         QVERIFY(f.dialogs.idle());
@@ -331,7 +329,7 @@ private slots:
         // One fed score among typed ones: mixed, the term OSP stays.
         page->setText("Text8", "");
         for (int k = 2; k <= 6; ++k)
-            page->setText(QStringLiteral("Text%1").arg(k), "80");
+            page->setText(textBoxName(k), "80");
         page->button("Command5")->click();
         QCOMPARE(page->text("Text8"), QString());
         QCOMPARE(f.dialogs.texts(), QStringList{mixedMessage});
@@ -340,7 +338,7 @@ private slots:
         page->setText("Text10", "Benim");
         page->button("Command4")->click();
         for (int n = 1; n <= 8; ++n)
-            QCOMPARE(page->text(QStringLiteral("Text%1").arg(n)), QString());
+            QCOMPARE(page->text(textBoxName(n)), QString());
         QCOMPARE(page->text("Text10"), QStringLiteral("Benim"));
     }
 
@@ -349,7 +347,7 @@ private slots:
         Fixture f;
         Page* page = f.termII();
         for (int k = 1; k <= 6; ++k)
-            page->setText(QStringLiteral("Text%1").arg(k), "100");
+            page->setText(textBoxName(k), "100");
         page->setText("Text2", "401");
         page->setText("Text5", "201");
         QVERIFY(activate(page, "Text8"));
@@ -410,7 +408,7 @@ private slots:
 
         // Hesapla still writes the term AOP once every share is given.
         for (int k = 1; k <= 6; ++k)
-            page->setText(QStringLiteral("Text%1").arg(k), "50");
+            page->setText(textBoxName(k), "50");
         for (const QString& name : aopPages)
             f.setShare(name, "Text32", name == aopPages.last() ? "2,5" : "5");
         page->button("Command5")->click();
@@ -429,8 +427,6 @@ private slots:
     void yearEndFeed()
     {
         Fixture f;
-        if (!f.program.registry().isRegistered("form28"))
-            QSKIP("the year-end page is not in the program yet");
         Page* yearEnd = f.page("form28");
         Page* termI = f.termI();
         Page* termII = f.termII();

@@ -1,10 +1,12 @@
+#include "operations/sharedmenu.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
-#include "shell/sharedmenu.h"
+#include "support/activation.h"
 #include "support/fakeworkbook.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -14,36 +16,6 @@
 namespace {
 
 using Answer = Dialogs::Answer;
-
-// Records every page that is shown or hidden, in order.
-class PageLog : public QObject {
-public:
-    PageLog() { qApp->installEventFilter(this); }
-    ~PageLog() override { qApp->removeEventFilter(this); }
-    QStringList steps;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* page = qobject_cast<Page*>(watched);
-        if (page && page->isWindow()) {
-            if (event->type() == QEvent::Show)
-                steps << "show " + page->pageName();
-            else if (event->type() == QEvent::Hide)
-                steps << "hide " + page->pageName();
-        }
-        return false;
-    }
-};
-
-QStringList registeredOnly(PageRegistry& registry, const QStringList& names)
-{
-    QStringList known;
-    for (const QString& name : names)
-        if (registry.isRegistered(name))
-            known << name;
-    return known;
-}
 
 QStringList prefixed(const QString& prefix, const QStringList& names)
 {
@@ -60,13 +32,6 @@ void hideEveryPage(PageRegistry& registry)
             page->hidePage();
 }
 
-bool showActive(Page* page)
-{
-    page->showPage();
-    QApplication::setActiveWindow(page);
-    return QTest::qWaitForWindowActive(page);
-}
-
 QStringList pages(const char* spaced) { return QString::fromUtf8(spaced).split(' ', Qt::SkipEmptyParts); }
 
 } // namespace
@@ -78,8 +43,7 @@ private slots:
 
     void pagesAfterStartUp()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         const struct {
             const char* page;
             const char16_t* caption;
@@ -109,14 +73,12 @@ private slots:
 
     void focusStartsInTheClassBoxAndTabsThroughTheButtons()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* menu = program.shell().page("Form14");
         QVERIFY(showActive(menu));
         QStringList expected = {"Text2", "Text1"};
         for (int n = 1; n <= 15; ++n)
-            if (menu->button(QStringLiteral("Command%1").arg(n))->isEnabled()) // its page is there
-                expected << QStringLiteral("Command%1").arg(n);
+            expected << buttonName(n);
         expected << "Text2";
         QStringList order;
         while (order.size() < expected.size()) {
@@ -128,8 +90,7 @@ private slots:
 
     void rightClickOnTheBackgroundOrThePictureOpensThePopup()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* menu = program.shell().page("Form2");
         QVERIFY(showActive(menu));
         QMenu* popup = menu->menu("mnusagmenu");
@@ -200,28 +161,22 @@ private slots:
         QFETCH(QStringList, hideBefore);
         QFETCH(QString, show);
         QFETCH(QStringList, hideAfter);
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         Page* menu = program.shell().page(menuPage);
-        CommandButton* clicked = menu->button(QStringLiteral("Command%1").arg(button));
+        CommandButton* clicked = menu->button(buttonName(button));
         QCOMPARE(clicked->text(), caption);
-        if (!registry.isRegistered(show)) {
-            QVERIFY(!clicked->isEnabled());
-            return;
-        }
         QVERIFY(clicked->isEnabled());
         hideEveryPage(registry);
         for (const QString& name : registry.names())
             if (name != show && name != menuPage)
                 program.shell().page(name)->showPage();
         menu->showPage();
-        PageLog log;
+        VisibilityLog log;
         clicked->click();
-        const QStringList expected = prefixed("hide ", registeredOnly(registry, hideBefore))
-                                     + QStringList{"show " + show}
-                                     + prefixed("hide ", registeredOnly(registry, hideAfter));
-        QCOMPARE(log.steps, expected);
+        const QStringList expected =
+            prefixed("hide ", hideBefore) + QStringList{"show " + show} + prefixed("hide ", hideAfter);
+        QCOMPARE(log.events, expected);
         QStringList visible;
         for (const QString& name : registry.names())
             if (!hideBefore.contains(name) && !hideAfter.contains(name))
@@ -241,11 +196,8 @@ private slots:
         QFETCH(QString, show);
         QFETCH(QStringList, hideAfter);
         ScriptedDialogs dialogs; // nothing is entered: no close asks anything
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
-        if (!registry.isRegistered(show))
-            return; // the button is disabled (buttons)
         const QStringList named = hideBefore + hideAfter + QStringList{show};
         for (const QString& closed : registry.names()) {
             if (closed == u"Form1" || closed == menuPage)
@@ -255,7 +207,7 @@ private slots:
             hideEveryPage(registry);
             Page* menu = registry.existing(menuPage);
             menu->showPage();
-            menu->button(QStringLiteral("Command%1").arg(button))->click();
+            menu->button(buttonName(button))->click();
             QCOMPARE(visiblePages(registry), QStringList{show});
             QVERIFY2(bool(registry.existing(closed)) == named.contains(closed), qPrintable(closed));
         }
@@ -278,22 +230,19 @@ private slots:
             {"mnuiimuzik", "Form23"},        {"mnuiigorsel", "Form24"},    {"mnuiiteknolojitasarim", "Form25"},
             {"mnuiiortalama", "form27"},     {"mnuyilsonu", "form28"},
         };
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         for (const char* menuPage : {"Form2", "Form14"}) {
             for (const auto& item : items) {
-                if (!registry.isRegistered(item.page))
-                    continue;
                 const QString what = QStringLiteral("%1 %2").arg(menuPage, item.item);
                 hideEveryPage(registry);
                 Page* menu = registry.existing(menuPage);
                 menu->showPage();
-                PageLog log;
+                VisibilityLog log;
                 menu->action(item.item)->trigger();
                 QVERIFY2(visiblePages(registry) == QStringList{item.page}, qPrintable(what));
-                QCOMPARE(log.steps, (QStringList{QStringLiteral("hide %1").arg(menuPage),
-                                                 QStringLiteral("show %1").arg(item.page)}));
+                QCOMPARE(log.events, (QStringList{QStringLiteral("hide %1").arg(menuPage),
+                                                  QStringLiteral("show %1").arg(item.page)}));
             }
         }
     }
@@ -359,8 +308,7 @@ private slots:
         };
         const MenuTable table = sharedMenuTable(termMenuVariant());
         QCOMPARE(table.size(), std::size(expected));
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* menu = program.shell().page("Form14");
         QHash<QString, QStringList> itemsOf; // each menu's captions, in order
         for (size_t i = 0; i < table.size(); ++i) {
@@ -382,8 +330,7 @@ private slots:
                 QCOMPARE(item->text(), caption);
                 QCOMPARE(item->shortcut(), QKeySequence(e.shortcut));
                 QVERIFY(!item->isCheckable());
-                // Aç, Kaydet and Farklı Kaydet wait for the workbook.
-                QVERIFY2(item->isEnabled() || !program.shell().hasWorkbook(), qPrintable(what));
+                QVERIFY2(item->isEnabled(), qPrintable(what));
             }
             if (*e.parent)
                 itemsOf[e.parent] << caption;
@@ -416,13 +363,11 @@ private slots:
         QFETCH(QString, menuPage);
         QFETCH(QString, item);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         shell.home()->setText("Text1", "Ali Veli");
         shell.home()->setText("Text2", "8A");
-        if (Page* yearEnd = shell.page("form28"))
-            yearEnd->showPage();
+        shell.page("form28")->showPage();
         Page* menu = shell.page(menuPage);
         menu->showPage();
         QCOMPARE(menu->text("Text1"), QStringLiteral("Ali Veli"));
@@ -468,8 +413,7 @@ private slots:
         QFETCH(QStringList, visible);
         QFETCH(bool, kept);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         FakeWorkbook workbook(shell);
         workbook.completes = saveCompletes;
@@ -495,8 +439,7 @@ private slots:
     void pageMadeAgainShowsTheDesignClass()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Shell& shell = program.shell();
         shell.home()->setText("Text2", "8A"); // the class alone: closing asks
         dialogs.answer(Answer::No);

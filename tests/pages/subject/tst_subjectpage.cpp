@@ -1,9 +1,12 @@
-#include "pages/subject/subjecttable.h"
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "school/subjecttable.h"
+#include "support/activation.h"
 #include "support/mouse.h"
+#include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -13,9 +16,6 @@
 namespace {
 
 using Answer = Dialogs::Answer;
-
-QString box(int n) { return QStringLiteral("Text%1").arg(n); }
-QString check(int n) { return QStringLiteral("Check%1").arg(n); }
 
 const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
 
@@ -40,26 +40,6 @@ public:
     }
 };
 
-// Notes, in order, the pages shown ("Form1+") and hidden ("Form4-").
-class VisibilityLog : public QObject {
-public:
-    QStringList events;
-    void watch(QWidget* page) { page->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-            events << watched->objectName() + (event->type() == QEvent::Show ? u'+' : u'-');
-        return false;
-    }
-};
-
-void showActive(Page* page)
-{
-    page->showPage();
-    QApplication::setActiveWindow(page);
-    QVERIFY(QTest::qWaitForWindowActive(page));
-}
-
 // Closed through its window the page is discarded; every close guard reads
 // every page and so brings the others back, which this leaves out.
 void discard(PageRegistry& registry, const QString& name)
@@ -83,8 +63,7 @@ private slots:
         QFETCH(QString, subjectBox);
         QFETCH(QString, back);
         QFETCH(QString, forward);
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.registry().existing(page);
         QVERIFY(p);
         QVERIFY(!p->isVisible());
@@ -96,9 +75,9 @@ private slots:
         QCOMPARE(p->button("Command2")->width(), startupForwardButtonWidth);
         QVERIFY(!p->button("Command5")->isEnabled());
         for (int n = 1; n <= 14; ++n) {
-            QCOMPARE(p->checkBox(check(n))->value(), 0);
-            QCOMPARE(p->text(box(n)), QString());
-            QVERIFY(p->textBox(box(n))->isReadOnly());
+            QCOMPARE(p->checkBox(checkBoxName(n))->value(), 0);
+            QCOMPARE(p->text(textBoxName(n)), QString());
+            QVERIFY(p->textBox(textBoxName(n))->isReadOnly());
         }
         for (const QString& name : resultBoxes + QStringList{"Text15", "Text17"})
             QVERIFY2(p->textBox(name)->isReadOnly(), qPrintable(name));
@@ -123,8 +102,8 @@ private slots:
         QFETCH(QString, forwardTarget);
         QFETCH(bool, homeButtonHidesFirst);
         QFETCH(bool, homeItemHidesFirst);
-        Program program;
-        program.start();
+        QFETCH(QString, goToItem);
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         Page* p = registry.existing(page);
 
@@ -132,8 +111,6 @@ private slots:
         // the home page or this page going.
         Page* home = program.shell().home();
         VisibilityLog log;
-        log.watch(p);
-        log.watch(home);
         auto homeOrder = [&](const std::function<void()>& leave) {
             home->hidePage();
             p->showPage();
@@ -141,8 +118,8 @@ private slots:
             leave();
             return log.events;
         };
-        const QStringList showFirst = {"Form1+", page + "-"};
-        const QStringList hideFirst = {page + "-", "Form1+"};
+        const QStringList showFirst = {"show Form1", "hide " + page};
+        const QStringList hideFirst = {"hide " + page, "show Form1"};
         QCOMPARE(homeOrder([&] { p->button("Command1")->click(); }), homeButtonHidesFirst ? hideFirst : showFirst);
         QCOMPARE(homeOrder([&] { p->action("mnuanasayfa")->trigger(); }), homeItemHidesFirst ? hideFirst : showFirst);
 
@@ -150,37 +127,35 @@ private slots:
             p->showPage();
             p->button(buttonName)->click();
             QVERIFY(!p->isVisible());
-            if (registry.isRegistered(target))
-                QVERIFY2(registry.existing(target)->isVisible(), qPrintable(target));
+            QVERIFY2(registry.existing(target)->isVisible(), qPrintable(target));
         };
         shownAfter("Command2", forwardTarget);
         shownAfter("Command3", menuPage);
         shownAfter("Command1", QStringLiteral("Form1"));
-        if (const QString self = subjectRow(page)->goToSelfItem; !self.isEmpty()) {
+        if (!goToItem.isEmpty()) {
             p->showPage();
-            p->action(self)->trigger();
+            p->action(goToItem)->trigger();
             QVERIFY(p->isVisible());
         }
     }
 
     void tickingLocksAndEmpties()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("form3");
         p->checkBox("Check3")->setValue(1);
         QVERIFY(!p->button("Command5")->isEnabled());
         p->checkBox("Check3")->setValue(0);
         for (int n = 1; n <= 14; ++n) {
-            CheckBox* tick = p->checkBox(check(n));
+            CheckBox* tick = p->checkBox(checkBoxName(n));
             tick->setValue(1);
-            QVERIFY(!p->textBox(box(n))->isReadOnly());
-            p->setText(box(n), "50");
+            QVERIFY(!p->textBox(textBoxName(n))->isReadOnly());
+            p->setText(textBoxName(n), "50");
             tick->setValue(0);
-            QVERIFY(p->textBox(box(n))->isReadOnly());
-            QCOMPARE(p->text(box(n)), QString());
+            QVERIFY(p->textBox(textBoxName(n))->isReadOnly());
+            QCOMPARE(p->text(textBoxName(n)), QString());
             tick->setValue(1);
-            QCOMPARE(p->text(box(n)), QString());
+            QCOMPARE(p->text(textBoxName(n)), QString());
             tick->setValue(0);
         }
         QVERIFY(p->button("Command5")->isEnabled());
@@ -202,16 +177,15 @@ private slots:
     // Hesapla only once it is enabled, locked boxes in their turn.
     void tabOrder()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form24");
-        showActive(p);
+        QVERIFY(showActive(p));
         QStringList order = {"Text15", "Text16", "Text17"};
         for (const auto& [first, count] : {std::pair{1, 4}, {5, 2}, {7, 3}, {10, 5}}) {
             for (int n = first; n < first + count; ++n)
-                order << check(n);
+                order << checkBoxName(n);
             for (int n = first; n < first + count; ++n)
-                order << box(n);
+                order << textBoxName(n);
         }
         order << resultBoxes << "Command1"
               << "Command4"
@@ -257,10 +231,9 @@ private slots:
         QFETCH(bool, byTab);
         QFETCH(bool, accepted);
         WatchingDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form10");
-        showActive(p);
+        QVERIFY(showActive(p));
         TextBox* mark = p->textBox("Text2");
         dialogs.watched = mark;
         p->checkBox("Check2")->setValue(ticked ? 1 : 0);
@@ -291,10 +264,9 @@ private slots:
     void refusedMarkKeepsHesaplaFromRunning()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form12");
-        showActive(p);
+        QVERIFY(showActive(p));
         p->checkBox("Check1")->setValue(1);
         p->textBox("Text1")->setFocus();
         QTest::keyClicks(p->textBox("Text1"), "150");
@@ -307,10 +279,9 @@ private slots:
     // background: a right click on it opens the pop-up menu.
     void rightClickOnTheDisabledHesaplaOpensThePopup()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form16");
-        showActive(p);
+        QVERIFY(showActive(p));
         QMenu* popup = p->menu("mnusagmenu");
         QVERIFY(!p->button("Command5")->isEnabled());
         clickThroughWindow(p->button("Command5"), Qt::RightButton);
@@ -324,19 +295,18 @@ private slots:
     void hesaplaAndTemizle()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         program.shell().home()->setText("Text1", "Ali Veli");
         Page* p = program.shell().page("Form4");
         const QList<std::pair<int, QString>> marks = {{1, "70"}, {2, "80"}, {3, "90"},  {5, "85"}, {7, "80"},
                                                       {8, "85"}, {9, "88"}, {10, "85"}, {11, "90"}};
         for (const auto& [n, mark] : marks) {
-            p->checkBox(check(n))->setValue(1);
-            p->setText(box(n), mark);
+            p->checkBox(checkBoxName(n))->setValue(1);
+            p->setText(textBoxName(n), mark);
         }
         p->button("Command5")->click();
-        const QStringList exampleA = {"85", "84,3333", "87,5", "85,9166", "82,1833", "11,7405", "320"};
-        QCOMPARE(results(p), exampleA);
+        const QStringList computed = {"85", "84,3333", "87,5", "85,9166", "82,1833", "11,7405", "320"};
+        QCOMPARE(results(p), computed);
         QVERIFY(dialogs.boxes.isEmpty());
 
         // A ticked empty entry stops Hesapla at the first one, with its focus.
@@ -345,13 +315,13 @@ private slots:
         p->button("Command5")->click();
         QCOMPARE(dialogs.texts(), QStringList{"4. Sınav alanına 0-100 arasında bir sayı giriniz!"});
         QCOMPARE(p->focusWidget(), p->textBox("Text4"));
-        QCOMPARE(results(p), exampleA);
+        QCOMPARE(results(p), computed);
 
         p->textBox("Text13")->setText("77"); // a text behind the lock goes too
         p->button("Command4")->click();
         for (int n = 1; n <= 14; ++n) {
-            QCOMPARE(p->checkBox(check(n))->value(), 0);
-            QCOMPARE(p->text(box(n)), QString());
+            QCOMPARE(p->checkBox(checkBoxName(n))->value(), 0);
+            QCOMPARE(p->text(textBoxName(n)), QString());
         }
         QCOMPARE(results(p), QStringList(7, QString()));
         QVERIFY(p->button("Command5")->isEnabled());
@@ -364,8 +334,7 @@ private slots:
 
     void yenileEndsOnThePageAndKeepsHesaplaEnabled()
     {
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* p = program.shell().page("Form19");
         p->checkBox("Check1")->setValue(1);
         p->setText("Text1", "70");
@@ -431,19 +400,16 @@ private slots:
         QFETCH(QString, averagePage);
         QFETCH(QString, field);
         QFETCH(QString, fed);
-        Program program;
-        program.start();
-        if (!program.registry().isRegistered(averagePage))
-            QSKIP("the term average pages are not there yet");
+        StartedProgram program;
         Shell& shell = program.shell();
         Page* p = shell.page(page);
         const QString otherTerm = averagePage == u"form26" ? QStringLiteral("form27") : QStringLiteral("form26");
-        p->checkBox(check(entry))->setValue(1);
-        QTest::keyClicks(p->textBox(box(entry)), "85");
+        p->checkBox(checkBoxName(entry))->setValue(1);
+        QTest::keyClicks(p->textBox(textBoxName(entry)), "85");
         QCOMPARE(shell.page(averagePage)->text(field), fed);
         QCOMPARE(shell.page(otherTerm)->text(field), QString());
-        p->setText(box(3 - entry), "50"); // the other exam feeds nothing
-        p->setText(box(entry), ""); // nor does an emptied box
+        p->setText(textBoxName(3 - entry), "50"); // the other exam feeds nothing
+        p->setText(textBoxName(entry), ""); // nor does an emptied box
         QCOMPARE(shell.page(averagePage)->text(field), fed);
         QCOMPARE(shell.page(otherTerm)->text(field), QString());
     }
@@ -461,8 +427,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(int, forwardWidth);
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         PageRegistry& registry = program.registry();
         Shell& shell = program.shell();
         shell.home()->setText("Text1", "Ali Veli");
@@ -504,40 +469,52 @@ private:
         QTest::addColumn<QString>("menuPage");
         QTest::addColumn<QString>("forward");
         QTest::addColumn<QString>("forwardTarget");
+        QTest::addColumn<QString>("goToItem"); // the go-to item that names the page; empty when none does
         QTest::addColumn<bool>("homeButtonHidesFirst");
         QTest::addColumn<bool>("homeItemHidesFirst");
         auto row = [](int term, const char* page, const char* caption, const char* subjectBox, const char* forward,
-                      const char* target, bool homeButtonHidesFirst = false, bool homeItemHidesFirst = false) {
+                      const char* target, const char* goToItem, bool homeButtonHidesFirst = false,
+                      bool homeItemHidesFirst = false) {
             QTest::newRow(page) << QString::fromUtf8(page) << QString::fromUtf8(caption)
                                 << QString::fromUtf8(subjectBox)
                                 << (term == 1 ? QStringLiteral("Geri(I. Dönem)") : QStringLiteral("Geri(II. Dönem)"))
                                 << (term == 1 ? QStringLiteral("Form2") : QStringLiteral("Form14"))
-                                << QString::fromUtf8(forward) << QString::fromUtf8(target) << homeButtonHidesFirst
-                                << homeItemHidesFirst;
+                                << QString::fromUtf8(forward) << QString::fromUtf8(target) << QString(goToItem)
+                                << homeButtonHidesFirst << homeItemHidesFirst;
         };
-        row(1, "form3", "I. DÖNEM Türkçe", "I. DÖNEM Türkçe", "İleri (Mat.)", "Form4");
-        row(1, "Form4", "I. DÖNEM Matematik", "I. DÖNEM Matema", "İleri (Fen ve Tek.)", "Form5");
-        row(1, "Form5", "I. DÖNEM Fen ve Teknoloji", "I. DÖNEM Fen ve", "İleri (TC İnkılap)", "Form6");
-        row(1, "Form6", "I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", "I. DÖNEM TC İnk", "İleri (İng.)", "Form7");
-        row(1, "Form7", "I. DÖNEM İngilizce", "I. DÖNEM İngili", "İleri (Din Kültürü)", "Form8");
-        row(1, "Form8", "I. DÖNEM Din Kültürü ve Ahlak Bilgisi", "I. DÖNEM Din Kü", "İleri (Beden Eğt.)", "Form9");
-        row(1, "Form9", "I. DÖNEM Beden Eğitimi", "I. DÖNEM Beden ", "İleri (Vatandaşlık)", "Form10");
-        row(1, "Form10", "I. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "I. DÖNEM Vatand", "İleri (Müzik)", "Form11");
-        row(1, "Form11", "I. DÖNEM Müzik", "I. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form12");
-        row(1, "Form12", "I. DÖNEM Görsel Sanatlar", "I. DÖNEM Görsel", "İleri (Tek. Tas.)", "Form13");
-        row(1, "Form13", "I. DÖNEM Teknoloji ve Tasarım", "I. DÖNEM Teknol", "İleri (Ortalama)", "form26", true);
-        row(2, "Form15", "II. DÖNEM Türkçe", "II. DÖNEM Türkç", "İleri (Mat.)", "Form16");
-        row(2, "Form16", "II. DÖNEM Matematik", "II. DÖNEM Matem", "İleri (Fen ve Tek.)", "Form17");
-        row(2, "Form17", "II. DÖNEM Fen ve Teknoloji", "II. DÖNEM Fen v", "İleri (TC İnkılap)", "Form18");
+        row(1, "form3", "I. DÖNEM Türkçe", "I. DÖNEM Türkçe", "İleri (Mat.)", "Form4", "mnuiturkce");
+        row(1, "Form4", "I. DÖNEM Matematik", "I. DÖNEM Matema", "İleri (Fen ve Tek.)", "Form5", "mnuimatematik");
+        row(1, "Form5", "I. DÖNEM Fen ve Teknoloji", "I. DÖNEM Fen ve", "İleri (TC İnkılap)", "Form6",
+            "mnuifenteknoloji");
+        row(1, "Form6", "I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", "I. DÖNEM TC İnk", "İleri (İng.)", "Form7",
+            "mnuiinkilap");
+        row(1, "Form7", "I. DÖNEM İngilizce", "I. DÖNEM İngili", "İleri (Din Kültürü)", "Form8", "mnuiingilizce");
+        row(1, "Form8", "I. DÖNEM Din Kültürü ve Ahlak Bilgisi", "I. DÖNEM Din Kü", "İleri (Beden Eğt.)", "Form9",
+            "mnuidinkulturu");
+        row(1, "Form9", "I. DÖNEM Beden Eğitimi", "I. DÖNEM Beden ", "İleri (Vatandaşlık)", "Form10", "mnuibeden");
+        row(1, "Form10", "I. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "I. DÖNEM Vatand", "İleri (Müzik)", "Form11",
+            "mnuivatandaslik");
+        row(1, "Form11", "I. DÖNEM Müzik", "I. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form12", "mnuimuzik");
+        row(1, "Form12", "I. DÖNEM Görsel Sanatlar", "I. DÖNEM Görsel", "İleri (Tek. Tas.)", "Form13", "mnuigorsel");
+        row(1, "Form13", "I. DÖNEM Teknoloji ve Tasarım", "I. DÖNEM Teknol", "İleri (Ortalama)", "form26",
+            "mnuteknolojitasarim", true);
+        row(2, "Form15", "II. DÖNEM Türkçe", "II. DÖNEM Türkç", "İleri (Mat.)", "Form16", "mnuiiturkce");
+        row(2, "Form16", "II. DÖNEM Matematik", "II. DÖNEM Matem", "İleri (Fen ve Tek.)", "Form17", "mnuiimatematik");
+        row(2, "Form17", "II. DÖNEM Fen ve Teknoloji", "II. DÖNEM Fen v", "İleri (TC İnkılap)", "Form18",
+            "mnuiifenteknoloji");
         // The Term II İnkılap page carries the Term I caption.
-        row(2, "Form18", "I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", "I. DÖNEM TC İnk", "İleri (İng.)", "Form19");
-        row(2, "Form19", "II. DÖNEM İngilizce", "II. DÖNEM İngil", "İleri (Din Kültürü)", "Form20");
-        row(2, "Form20", "II. DÖNEM Dinh Kültürü ve Ahlak Bilgisi", "II. DÖNEM Dinh ", "İleri (Beden Eğt.)", "Form21");
-        row(2, "Form21", "II. DÖNEM Beden Eğitimi", "II. DÖNEM Beden", "İleri (Vatandaşlık)", "Form22");
-        row(2, "Form22", "II. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "II. DÖNEM Vatan", "İleri (Müzik)", "Form23");
-        row(2, "Form23", "II. DÖNEM Müzik", "II. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form24");
-        row(2, "Form24", "II. DÖNEM Görsel Sanatlar", "II. DÖNEM Görse", "İleri (Tek. Tas.)", "Form25", true, true);
-        row(2, "Form25", "II. DÖNEM Teknoloji ve Tasarım", "II. DÖNEM Tekno", "İleri (Ortalama)", "form27", true);
+        row(2, "Form18", "I. DÖNEM TC İnkılap Tarihi ve Atatürkçülük", "I. DÖNEM TC İnk", "İleri (İng.)", "Form19",
+            "mnuiiinkilap");
+        row(2, "Form19", "II. DÖNEM İngilizce", "II. DÖNEM İngil", "İleri (Din Kültürü)", "Form20", "mnuiiingilizce");
+        row(2, "Form20", "II. DÖNEM Dinh Kültürü ve Ahlak Bilgisi", "II. DÖNEM Dinh ", "İleri (Beden Eğt.)", "Form21",
+            "mnuiidinkulturu");
+        row(2, "Form21", "II. DÖNEM Beden Eğitimi", "II. DÖNEM Beden", "İleri (Vatandaşlık)", "Form22", "mnuiibeden");
+        row(2, "Form22", "II. DÖNEM Vatandaşlık ve Demokrasi Eğitimi", "II. DÖNEM Vatan", "İleri (Müzik)", "Form23",
+            "mnuiivatandaslik");
+        row(2, "Form23", "II. DÖNEM Müzik", "II. DÖNEM Müzik", "İleri (Gör. Sanat.)", "Form24", "mnuiimuzik");
+        row(2, "Form24", "II. DÖNEM Görsel Sanatlar", "II. DÖNEM Görse", "İleri (Tek. Tas.)", "Form25", "mnuiigorsel",
+            true, true);
+        row(2, "Form25", "II. DÖNEM Teknoloji ve Tasarım", "II. DÖNEM Tekno", "İleri (Ortalama)", "form27", "", true);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "pages/subject/subjectresults.h"
-#include "pages/subject/subjecttable.h"
 #include "runtime/numbertext.h"
+#include "school/subjecttable.h"
 
 #include <QTest>
 
@@ -52,28 +52,28 @@ private slots:
             QTest::newRow(name) << QString::fromUtf8(page) << QString::fromUtf8(marks) << QString::fromUtf8(expected);
         };
         // Matematik: 4 hours, exam 2 weighted by 4.
-        row("A: PBYÇ half to even", "Form4", "e1=70 e2=80 e3=90 p1=85 d1=80 d2=85 d3=88 t1=85 t2=90",
+        row("PBYÇ half to even", "Form4", "e1=70 e2=80 e3=90 p1=85 d1=80 d2=85 d3=88 t1=85 t2=90",
             "85 | 84,3333 | 87,5 | 85,9166 | 82,1833 | 11,7405 | 320");
-        row("B: exam 1 alone", "Form4", "e1=50", "0 | 0 | 0 | 0 | 16,6667 | 2,381 | 0");
-        row("C: every entry", "Form4",
+        row("exam 1 alone", "Form4", "e1=50", "0 | 0 | 0 | 0 | 16,6667 | 2,381 | 0");
+        row("every entry", "Form4",
             "e1=60 e2=70 e3=80 e4=90 p1=100 p2=90 d1=70 d2=80 d3=90 t1=100 t2=90 t3=80 t4=70 t5=60",
             "95 | 80 | 80 | 80 | 79,1667 | 11,3095 | 280");
-        row("D: unticked before the last count 0", "Form4", "e1=75 e2=88 p2=80 d1=90 d3=60 t1=70 t4=80",
+        row("unticked before the last count 0", "Form4", "e1=75 e2=88 p2=80 d1=90 d3=60 t1=70 t4=80",
             "40 | 50 | 37,5 | 43,75 | 61,6875 | 8,8125 | 352");
-        row("E: project 0 leaves the term mark", "Form4", "e1=90 e2=95 e3=85 e4=100 p1=0 d1=100 t1=100",
+        row("a project average of 0 stays out of the term mark", "Form4", "e1=90 e2=95 e3=85 e4=100 p1=0 d1=100 t1=100",
             "0 | 100 | 100 | 100 | 94 | 13,4286 | 380");
-        row("F: exam 3 unticked counts 0 in /6", "Form4", "e1=45 e2=64 e4=72 p1=90 p2=70 d2=60 t3=75",
+        row("exam 3 unticked counts 0 among six", "Form4", "e1=45 e2=64 e4=72 p1=90 p2=70 d2=60 t3=75",
             "80 | 30 | 25 | 27,5 | 48,0833 | 6,869 | 256");
-        row("G: nothing ticked", "Form4", "", "0 | 0 | 0 | 0 | 0 | 0 | 0");
+        row("nothing ticked", "Form4", "", "0 | 0 | 0 | 0 | 0 | 0 | 0");
         row("OSP share written whole", "Form4", "e1=70 e2=25,1234", "0 | 0 | 0 | 0 | 31,7078 | 4,5297 | 100,4936");
         row("first ticked empty entry stops", "Form4",
             "e1=70 e3= d2=", "3: 3. Sınav alanına 0-100 arasında bir sayı giriniz!");
         // Türkçe: 5 hours, exam 2 weighted by 4; the Term I and Term II pages alike.
-        row("form3 #10", "form3", "e1=70 e2=80 p1=90 d1=85 d2=95 t1=100 t2=80 t3=90",
+        row("form3 groups partly ticked", "form3", "e1=70 e2=80 p1=90 d1=85 d2=95 t1=100 t2=80 t3=90",
             "90 | 90 | 90 | 90 | 82,5 | 14,7321 | 320");
-        row("Form15 #10", "Form15", "e1=70 e2=80 p1=90 d1=85 d2=95 t1=100 t2=80 t3=90",
+        row("Form15 alike on Term II", "Form15", "e1=70 e2=80 p1=90 d1=85 d2=95 t1=100 t2=80 t3=90",
             "90 | 90 | 90 | 90 | 82,5 | 14,7321 | 320");
-        row("Form15 #11", "Form15",
+        row("Form15 every entry", "Form15",
             "e1=60 e2=70 e3=80 e4=90 p1=100 p2=90 d1=80 d2=90 d3=100 t1=70 t2=80 t3=90 t4=100 t5=60",
             "95 | 90 | 80 | 85 | 80 | 14,2857 | 280");
         row("Form15 restored 150 and -50", "Form15", "e1=150 e2=-50", "0 | 0 | 0 | 0 | 66,6667 | 11,9048 | 200");
@@ -118,12 +118,12 @@ private slots:
             "0 | 90 | 60 | 75 | 78,3333 | 5,5952 | 0");
         row("Form21 empty DİEK 2", "Form21", "e1=70 e2=80 d2=", "8: 2. DİEK alanına 0-100 arasında bir sayı giriniz!");
         row("Form10", "Form10", "e1=80 e2=90 d1=100 t1=70", "0 | 100 | 70 | 85 | 85 | 3,0357 | 0");
-        row("Form22 rule d", "Form22", "e1=55 e2=60 e3=70 p1=0 d2=90 t1=100 t3=80",
-            "0 | 45 | 60 | 52,5 | 59,375 | 2,1205 | 0");
+        row("Form22 project 0 out, unticked DİEK 1 and task 2 count 0", "Form22",
+            "e1=55 e2=60 e3=70 p1=0 d2=90 t1=100 t3=80", "0 | 45 | 60 | 52,5 | 59,375 | 2,1205 | 0");
         row("Form11", "Form11", "e1=80 e2=90 p1=85 d1=85 d2=86 t1=90", "85 | 85,5 | 90 | 87,75 | 85,6875 | 3,0603 | 0");
         row("Form11 unreadable task 5", "Form11", "e1=70 t5=x",
             "14: 5. Per. Gör. alanına 0-100 arasında bir sayı giriniz!");
-        row("Form12 rule e", "Form12", "e1=65 e2=78 p1=90 d1=85 d2=70 t1=80 t2=75 t3=100",
+        row("Form12 two exams, the project and PBYÇ", "Form12", "e1=65 e2=78 p1=90 d1=85 d2=70 t1=80 t2=75 t3=100",
             "90 | 77,5 | 85 | 81,25 | 78,5625 | 2,8058 | 0");
         row("Form24 empty exam 2", "Form24", "e1=70 e2= d1=", "2: 2. Sınav alanına 0-100 arasında bir sayı giriniz!");
         row("Form13", "Form13", "e1=65 e2=72 p1=88 d1=90 d2=95 t1=80 t2=84",

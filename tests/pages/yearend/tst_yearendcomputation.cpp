@@ -15,8 +15,8 @@ private slots:
         QTest::addColumn<QStringList>("inputs"); // Text1 to Text5
         QTest::addColumn<QString>("yearEndOsp");
         QTest::addColumn<QString>("placementScore");
-        QTest::newRow("worked example") << QStringList{"80", "90", "85", "400", "451"} << "425,5"
-                                        << "340,25";
+        QTest::newRow("every value within its range") << QStringList{"80", "90", "85", "400", "451"} << "425,5"
+                                                      << "340,25";
         QTest::newRow("highest") << QStringList{"100", "100", "100", "700", "700"} << "700"
                                  << "500";
         QTest::newRow("lowest") << QStringList{"0", "0", "0", "0", "0"} << "0"

@@ -1,8 +1,10 @@
+#include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
-#include "shell/program.h"
+#include "support/activation.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,17 +21,14 @@ const QStringList sevenFields = {"Text1", "Text2", "Text3", "Text4", "Text5", "T
 // The program started, with the year-end page shown and active.
 struct YearEndFixture {
     ScriptedDialogs dialogs;
-    Program program;
+    StartedProgram program;
     Page* page = nullptr;
 
     YearEndFixture()
     {
-        program.start();
         page = program.shell().page("form28");
         program.shell().home()->hidePage();
-        page->showPage();
-        QApplication::setActiveWindow(page);
-        QVERIFY(QTest::qWaitForWindowActive(page));
+        QVERIFY(showActive(page));
     }
     Shell& shell() { return program.shell(); }
     TextBox* box(const QString& name) const { return page->textBox(name); }
@@ -52,8 +51,7 @@ struct YearEndFixture {
 // with Tab, as the user does; the field's check runs on leaving.
 void typeAndLeave(Page* page, const QList<std::pair<QString, QString>>& typed)
 {
-    QApplication::setActiveWindow(page);
-    QVERIFY(QTest::qWaitForWindowActive(page));
+    QVERIFY(makeActive(page));
     for (const auto& [name, text] : typed) {
         TextBox* box = page->textBox(name);
         box->setFocus();
@@ -73,8 +71,7 @@ private slots:
     void startsWithABlankYearEndOsp()
     {
         ScriptedDialogs dialogs;
-        Program program;
-        program.start();
+        StartedProgram program;
         Page* page = program.registry().existing("form28");
         QVERIFY(page && !page->isVisible());
         QCOMPARE(page->windowTitle(), QStringLiteral("YIL SONU"));
@@ -268,7 +265,7 @@ private slots:
         const auto sixScores = [](const QString& score) {
             QList<std::pair<QString, QString>> typed;
             for (int k = 1; k <= 6; ++k)
-                typed.append({QStringLiteral("Text%1").arg(k), score});
+                typed.append({textBoxName(k), score});
             return typed;
         };
 
@@ -316,7 +313,7 @@ private slots:
         termI->setText("Text7", "80");
         termI->setText("Text8", "400");
         y.fill({"80", "90", "85", "400", "451"});
-        VisibilityLog log(y.program.registry());
+        VisibilityLog log;
         QTest::mouseClick(y.page->button("Command3"), Qt::LeftButton);
         QCOMPARE(y.texts(), QStringList(7, QString()));
         QCOMPARE(y.page->text("Label12"), QStringLiteral("Ali Veli"));
@@ -345,11 +342,9 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, target);
         YearEndFixture y;
-        if (!y.program.registry().isRegistered(target))
-            QSKIP("that page is not there yet");
         y.program.registry().page(target)->hidePage();
         y.fill({"80", "90"});
-        VisibilityLog log(y.program.registry());
+        VisibilityLog log;
         QTest::mouseClick(y.page->button(button), Qt::LeftButton);
         QCOMPARE(log.events, (QStringList{"hide form28", "show " + target}));
         QCOMPARE(y.texts(), (QStringList{"80", "90", "", "", "", " ", ""}));
@@ -363,7 +358,7 @@ private slots:
         y.fill({"80", "90", "85", "400"});
         y.box("Text4")->setFocus();
         y.box("Text4")->setSelection(1, 2);
-        VisibilityLog log(y.program.registry());
+        VisibilityLog log;
         y.page->action("mnuyilsonu")->trigger();
         QCOMPARE(log.events, (QStringList{"hide form28", "show form28"}));
         QVERIFY(y.page->isVisible());
@@ -391,7 +386,7 @@ private slots:
         home->setText("Text2", "8A");
         y.fill({"80", "90", "85", "400", "451"});
         y.hesapla();
-        VisibilityLog log(y.program.registry());
+        VisibilityLog log;
         if (viaNew) {
             y.dialogs.answer(Dialogs::Answer::No);
             QTest::keyClick(y.page, Qt::Key_Y, Qt::ControlModifier);

@@ -3,14 +3,14 @@
 #include "runtime/page.h"
 
 class Label;
-class Shell;
+class SharedOperations;
 
 // The home page Form1: the pupil's name and class, the way to the term menu
 // pages and the year-end page, and a read-me view with a short guide.
 class HomePage : public Page {
     Q_OBJECT
 public:
-    explicit HomePage(Shell& shell);
+    explicit HomePage(SharedOperations& operations);
     void initialise() override;
 
     // The read-me view hides the pupil header and shows the guide.
@@ -18,8 +18,9 @@ public:
     bool readMeShown() const { return m_readMeShown; }
 
 private:
-    Shell& m_shell;
+    SharedOperations& m_operations;
     bool m_readMeShown = false;
 };
 
-void registerHomePage(Shell& shell);
+// Adds the home page, the first page of the start-up order.
+void addHomePage(SharedOperations& operations);

@@ -3,21 +3,22 @@
 #include "runtime/menutable.h"
 
 class Page;
-class Shell;
+class SharedOperations;
 
 // Every page carries the same menu bar ("Dosya", "Düzen" with its go-to
 // submenu "Git", "Yardım") and the hidden pop-up menu "Sağ Menü"; the page
-// kinds' copies differ in a few captions, shortcuts and one go-to item.
+// kinds' copies differ in a few captions, shortcuts and go-to items.
 struct MenuVariant {
     QKeySequence pasteShortcut{QStringLiteral("Ctrl+S")};
     QString selectAllCaption = QStringLiteral("Tümünü Seç");
     QKeySequence selectAllShortcut{QStringLiteral("Ctrl+T")};
     QString popupCopyName = QStringLiteral("sagkopyala");
-    // Go-to item 39, II. Dönem > "Teknoloji ve Tasarım" (Form25).
-    bool withTerm2TechnologyItem = false;
-    // The home page and the term menu pages name three go-to items and
-    // caption item 26 their own way.
-    bool termMenuNames = false;
+    // The copy of the home page and the term menu pages: it has go-to item
+    // 39, II. Dönem > "Teknoloji ve Tasarım" (Form25), and names three go-to
+    // items and captions item 26 its own way.
+    bool termMenuCopy = false;
+    // The item that carries a check mark, if any.
+    QString checkedItem;
 };
 
 // The copy of the home page and the term menu pages.
@@ -31,9 +32,10 @@ enum class ResetEnding { ShowThisPage, ShowNothing };
 // then hide themselves; the term menu pages hide first, as their buttons do.
 enum class GoHomeOrder { ShowHomeFirst, HideThisPageFirst };
 
-// Connects the shared items that the page's menu table holds to the shell:
-// Yeni, Aç, Kaydet, Farklı Kaydet, Çıkış, the edit items, Yenile, the go-to
-// items, the help items and the pop-up items; installs the close guard and
-// the pop-up menu. Items the table lacks are left alone.
-void attachSharedMenu(Page* page, Shell& shell, ResetEnding resetEnding = ResetEnding::ShowThisPage,
-                      GoHomeOrder homeOrder = GoHomeOrder::ShowHomeFirst);
+// Builds the page's menus from its variant of the shared table and connects
+// every item to the shared operations: Yeni, Aç, Kaydet, Farklı Kaydet,
+// Çıkış, the edit items, Yenile, the go-to items, the help items and the
+// pop-up items; installs the close guard and the pop-up menu.
+void addSharedMenu(Page* page, SharedOperations& operations, const MenuVariant& variant,
+                   ResetEnding resetEnding = ResetEnding::ShowThisPage,
+                   GoHomeOrder homeOrder = GoHomeOrder::ShowHomeFirst);

@@ -1,14 +1,13 @@
 #include "program.h"
 
-#include "homepage.h"
 #include "pages/average/termaveragepage.h"
+#include "pages/home/homepage.h"
 #include "pages/menu/termmenupage.h"
 #include "pages/subject/subjectpage.h"
-#include "pages/subject/subjecttable.h"
 #include "pages/yearend/yearendpage.h"
 #include "runtime/controls.h"
 #include "runtime/pagefont.h"
-#include "workbook/gradeworkbook.h"
+#include "school/subjecttable.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -16,12 +15,13 @@
 
 Program::Program()
 {
-    registerHomePage(m_shell);
-    registerTermMenuPages(m_shell);
-    registerSubjectPages(m_shell);
-    registerTermAveragePages(m_shell);
-    registerYearEndPage(m_shell);
-    installGradeWorkbook(m_shell);
+    // The start-up order.
+    addHomePage(m_shell);
+    addTermMenuPages(m_shell);
+    addSubjectPages(m_shell);
+    addTermAveragePages(m_shell);
+    addYearEndPage(m_shell);
+    m_shell.setWorkbook(&m_workbook);
 
     QObject::connect(&m_registry, &PageRegistry::pageDiscarded, &m_shell, [this](const QString&) {
         if (Page* home = m_shell.home())

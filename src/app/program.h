@@ -1,10 +1,12 @@
 #pragma once
 
-#include "pageregistry.h"
-#include "shell.h"
+#include "runtime/pageregistry.h"
+#include "shell/shell.h"
+#include "workbook/gradeworkbook.h"
 
-// The program: every page registered in start-up order, the shell's
-// operations over them, and the start-up itself.
+// The program, the one place that knows every page kind: every page added
+// in start-up order, the shell's operations over them, the grade workbook
+// behind Save As, Save and Open, and the start-up itself.
 class Program {
 public:
     Program();
@@ -21,6 +23,7 @@ public:
 private:
     PageRegistry m_registry;
     Shell m_shell{m_registry};
+    GradeWorkbook m_workbook{m_shell};
 };
 
 // Widened on the pages made at start-up; a page made again later keeps the

@@ -23,7 +23,6 @@ public:
     // its window ends the program instead of discarding it.
     void add(const QString& name, Factory factory);
     QString homePageName() const { return m_order.value(0); }
-    bool isRegistered(const QString& name) const { return m_factories.contains(name); }
     QStringList names() const { return m_order; }
 
     // The page, created (hidden) if it does not exist; nullptr for a page

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "pagenames.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-enum class Term { I, II };
 
 // One subject page: everything in which the 22 subject pages differ.
 struct SubjectRow {
@@ -19,22 +19,29 @@ struct SubjectRow {
     int weeklyHours; // the AOP weight
     int commonExamEntry; // 1 or 2: the exam whose mark is the common-exam mark; 0 none
     int commonExamWeight;
-    QString scoreField; // its score field on the term average page; empty when none
-    QString goToSelfItem; // the go-to item that names this page; empty when none does
+    int scoreField; // its score field on the term average page, 1 to 6; 0 none
     // How "Ana Sayfa" leaves the page: most pages show the home page and then
     // hide themselves; these hide themselves first.
     bool homeButtonHidesFirst; // Command1
     bool homeItemHidesFirst; // the go-to item "Ana Sayfa"
-    int workbookRow; // its row on the term's sheet of the grade workbook, 4 to 14
 };
 
 // The 22 subject pages in start-up order: the eleven of Term I, then Term II.
 const std::vector<SubjectRow>& subjectRows();
 const SubjectRow* subjectRow(const QString& page);
 QStringList subjectPageNames();
+// The eleven pages of a term, in subject order.
+QStringList subjectPages(Term term);
 
-QString termMenuPage(Term term);
-QString termAveragePage(Term term);
+// The subjects with a common exam are the first six in subject order, one
+// for each score field of a term average page: score field N holds the
+// weighted common-exam score of subject N - 1.
+inline constexpr int commonExamSubjects = 6;
+struct CommonExam {
+    int entry; // the exam whose mark is the common-exam mark, 1 or 2
+    int weight;
+};
+CommonExam commonExam(int scoreField);
 
-// The page whose controls give every subject page its layout.
-inline const QString layoutMasterPage = QStringLiteral("form3");
+// The page whose controls give every subject page its layout: the first one.
+extern const QString layoutMasterPage;

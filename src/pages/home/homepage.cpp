@@ -1,9 +1,10 @@
 #include "homepage.h"
 
+#include "operations/sharedmenu.h"
+#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/pagefont.h"
-#include "sharedmenu.h"
-#include "shell.h"
+#include "school/sharedfields.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ const char16_t guide[] =
     u"Dosya menüsünden notları bir Excel çalışma kitabına kaydedebilir (Farklı Kaydet, Kaydet) ve daha sonra "
     u"açabilirsiniz (Aç). Her kayıttan sonra bütün sayfalar boşaltılır.";
 
-const QColor background(0x80, 0xFF, 0xFF);
+const QColor background(0x80FFFF);
 
 } // namespace
 
-HomePage::HomePage(Shell& shell) : Page(QStringLiteral("Form1")), m_shell(shell)
+HomePage::HomePage(SharedOperations& operations) : Page(homePage), m_operations(operations)
 {
     setWindowTitle(QStringLiteral("8. Sınıf Not Hesaplama"));
     setBackground(background);
@@ -32,9 +33,9 @@ HomePage::HomePage(Shell& shell) : Page(QStringLiteral("Form1")), m_shell(shell)
     setFont(pageFont(10));
 
     addLabel("Label1", {1200, 900, 3300, 300}, QStringLiteral("ÖĞRENCİNİN ADI-SOYADI:"));
-    TextBox* name = addTextBox("Text1", {4600, 870, 3600, 330}, 21);
+    TextBox* name = addTextBox(HomeField::name, {4600, 870, 3600, 330}, 21);
     addLabel("Label2", {1200, 1500, 3300, 300}, QStringLiteral("SINIFI:"));
-    TextBox* className = addTextBox("Text2", {4600, 1470, 900, 330}, 4);
+    TextBox* className = addTextBox(HomeField::className, {4600, 1470, 900, 330}, 4);
     className->setText(QStringLiteral("Text2"));
 
     auto* term1 = addButton("Command1", {1200, 2400, 2200, 600}, QStringLiteral("I. Dönem"));
@@ -49,19 +50,17 @@ HomePage::HomePage(Shell& shell) : Page(QStringLiteral("Form1")), m_shell(shell)
     guideText->hide();
     setTabOrder({"Text1", "Text2", "Command1", "Command2", "Command3", "Command4"});
 
-    connect(name, &TextBox::changed, this, [this, name] { m_shell.copyName(name->text()); });
-    connect(className, &TextBox::changed, this, [this, className] { m_shell.copyClass(className->text()); });
-    connect(term1, &QPushButton::clicked, this, [this] { m_shell.goTo(this, QStringLiteral("Form2")); });
-    connect(term2, &QPushButton::clicked, this, [this] { m_shell.goTo(this, QStringLiteral("Form14")); });
-    connect(yearEnd, &QPushButton::clicked, this, [this] { m_shell.goTo(this, QStringLiteral("form28")); });
+    connect(name, &TextBox::changed, this, [this, name] { m_operations.copyName(name->text()); });
+    connect(className, &TextBox::changed, this, [this, className] { m_operations.copyClass(className->text()); });
+    connect(term1, &QPushButton::clicked, this, [this] { m_operations.goTo(this, termMenuPage(Term::I)); });
+    connect(term2, &QPushButton::clicked, this, [this] { m_operations.goTo(this, termMenuPage(Term::II)); });
+    connect(yearEnd, &QPushButton::clicked, this, [this] { m_operations.goTo(this, yearEndPage); });
     connect(readMe, &QPushButton::clicked, this, [this] { showReadMe(true); });
     connect(back, &QPushButton::clicked, this, [this] { showReadMe(false); });
 
-    MenuTable menus = sharedMenuTable(termMenuVariant());
-    for (MenuEntry& entry : menus)
-        entry.checked = entry.name == u"mnuiiturkce";
-    buildMenus(menus);
-    attachSharedMenu(this, m_shell);
+    MenuVariant menus = termMenuVariant();
+    menus.checkedItem = QStringLiteral("mnuiiturkce");
+    addSharedMenu(this, m_operations, menus);
 }
 
 void HomePage::initialise()
@@ -70,9 +69,9 @@ void HomePage::initialise()
     // Emptying the class box (its design text is "Text2") sends the empty
     // class to every page, which creates them all, hidden, in start-up
     // order, each seeing an empty name and class on this page.
-    if (!text(QStringLiteral("Text1")).isEmpty())
-        setText(QStringLiteral("Text1"), QString());
-    setText(QStringLiteral("Text2"), QString());
+    if (!text(HomeField::name).isEmpty())
+        setText(HomeField::name, QString());
+    setText(HomeField::className, QString());
 }
 
 void HomePage::showReadMe(bool shown)
@@ -84,7 +83,12 @@ void HomePage::showReadMe(bool shown)
     control(QStringLiteral("Label3"))->setVisible(shown);
 }
 
-void registerHomePage(Shell& shell)
+void addHomePage(SharedOperations& operations)
 {
-    shell.registry().add(QStringLiteral("Form1"), [&shell] { return new HomePage(shell); });
+    // The reset empties the name and the class, which are entered data.
+    PageFields shared;
+    shared.resetBoxes = {HomeField::name, HomeField::className};
+    shared.enteredTexts = shared.resetBoxes;
+    operations.addPage(
+        homePage, [&operations] { return new HomePage(operations); }, shared);
 }
