@@ -4,9 +4,12 @@
 #include "runtime/numbertext.h"
 #include "shell/homepage.h"
 #include "support/scripteddialogs.h"
+#include "workbook/xls/compoundbuilder.h"
+#include "workbook/xls/xlstestutil.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -91,6 +94,43 @@ private:
 
 Cell text(const QString& s) { return {Cell::Kind::Text, s, 0, false}; }
 Cell number(double v) { return {Cell::Kind::Number, {}, v, false}; }
+
+// A workbook stream in a compound file whose directory holds 40 000 entries
+// in one chain, or 60 000 in a balanced tree.
+QByteArray inHugeDirectory(const QByteArray& stream, bool balanced)
+{
+    cfbtest::CompoundBuilder builder;
+    const quint32 workbook = builder.add(cfbtest::stream(QStringLiteral("Workbook"), stream));
+    for (int i = 1; i < (balanced ? 60000 : 40000); ++i)
+        builder.add(cfbtest::stream(QStringLiteral("s%1").arg(i)));
+    if (balanced)
+        builder.balance(0, workbook, builder.count() - 1);
+    else
+        builder.chain(0, workbook, builder.count() - 1);
+    return builder.build();
+}
+
+QByteArray threeSheets(const QByteArray& globals, const QByteArray& firstSheet, const QByteArray& lastSheet)
+{
+    return xls::biff::wrapInCompoundFile(xlstest::workbookStream(
+        globals, {{"Sayfa1", 0, 0x10, firstSheet}, {"Sayfa2", 0, 0x10, {}}, {"Sayfa3", 0, 0x10, lastSheet}}));
+}
+
+// Another program's workbook of about 3 MiB whose numbers are packed six
+// bytes each (MULRK records); written again a record a number, it would be
+// larger than the size limit.
+QByteArray packedNumbersWorkbook()
+{
+    using namespace xlstest;
+    QByteArray rows;
+    for (int row = 20; row < 2120; ++row) {
+        QByteArray body = u16(row) + u16(0);
+        for (int col = 0; col < 256; ++col)
+            body += u16(15) + u32(quint32(row * 256 + col) << 2 | 2);
+        rows += record(0x00BD, body + u16(255));
+    }
+    return threeSheets({}, {}, rows);
+}
 
 } // namespace
 
@@ -266,12 +306,13 @@ private slots:
         threeSheets.sheets.push_back({"Sayfa3", {{{0, 0}, text("eski")}}, {}, {}});
         const QByteArray workbookBytes = xls::writeBook(threeSheets);
         const QString cannotWrite = xls::describe(xls::Error::CannotWrite);
+        const QString noPermission = xls::describe(xls::Error::AccessDenied);
 
         QTest::newRow("Save As into a missing folder")
-            << true << "yok/karne.xls" << QByteArray() << false << cannotWrite;
+            << true << "yok/karne.xls" << QByteArray() << false << xls::describe(xls::Error::FolderMissing);
         QTest::newRow("Save As onto a folder") << true << "klasor" << QByteArray() << false << cannotWrite;
         QTest::newRow("Save As over a workbook in a read-only folder")
-            << true << "eski.xls" << workbookBytes << true << cannotWrite;
+            << true << "eski.xls" << workbookBytes << true << noPermission;
         QTest::newRow("Save, current file gone")
             << false << "gitti.xls" << QByteArray() << false << QStringLiteral("dosya bulunamadı");
         QTest::newRow("Save, current file no workbook") << false << "metin.xls" << QByteArray("Ad;Sınıf\nAyşe;8-A\n")
@@ -279,7 +320,12 @@ private slots:
         QTest::newRow("Save, two worksheets") << false << "iki.xls" << twoSheetBytes << false
                                               << QStringLiteral("çalışma kitabında 3. çalışma sayfası yok");
         QTest::newRow("Save, workbook in a read-only folder")
-            << false << "eski.xls" << workbookBytes << true << cannotWrite;
+            << false << "eski.xls" << workbookBytes << true << noPermission;
+        QTest::newRow("Save, current file with a directory too deep to walk")
+            << false << "derin.xls" << inHugeDirectory(xls::biff::buildWorkbookStream(threeSheets, nullptr), false)
+            << false << xls::describe(xls::Error::Damaged);
+        QTest::newRow("Save, workbook that would grow past the size limit")
+            << false << "sayilar.xls" << packedNumbersWorkbook() << false << xls::describe(xls::Error::TooLarge);
     }
     void failuresWarnAndChangeNothing()
     {
@@ -319,7 +365,7 @@ private slots:
         QCOMPARE(pageState(program), before);
         QCOMPARE(shell.currentFile(), current);
         QCOMPARE(fileBytes(path), held);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(),
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                  1 + (held.isEmpty() ? 0 : 1));
     }
 
@@ -467,6 +513,11 @@ private slots:
                                         << "çalışma kitabında 3. çalışma sayfası yok";
         QTest::newRow("error value in the last cell") << "error"
                                                       << "Sayfa3 sayfasının B15 hücresi bir hata değeri (#N/A) taşıyor";
+        QTest::newRow("directory of 40 000 entries in a chain")
+            << "deep directory" << xls::describe(xls::Error::Damaged);
+        QTest::newRow("directory of 60 000 entries in a tree")
+            << "wide directory" << xls::describe(xls::Error::Damaged);
+        QTest::newRow("newer Excel workbook") << "xlsx" << xls::describe(xls::Error::NewerExcel);
     }
     void unreadableWorkbooksChangeNothing()
     {
@@ -487,6 +538,13 @@ private slots:
             writeFile(path, "Öğrencinin Adı\tSınıfı\n");
         } else if (damage == u"truncated") {
             writeFile(path, fileBytes(path).left(fileBytes(path).size() / 2));
+        } else if (damage.endsWith(u" directory")) {
+            const std::optional<QByteArray> stream = xls::biff::extractWorkbookStream(fileBytes(path), nullptr);
+            QVERIFY(stream);
+            writeFile(path, inHugeDirectory(*stream, damage == u"wide directory"));
+        } else if (damage == u"xlsx") {
+            writeFile(path, QByteArray("PK\x03\x04\x14\x00\x00\x00\x00\x00", 10) + QByteArray(16, '\0')
+                                + xlstest::u16(15) + xlstest::u16(0) + "xl/workbook.xml");
         } else {
             std::optional<xls::Book> book = xls::readBookFile(path, nullptr);
             QVERIFY(book);
@@ -503,7 +561,10 @@ private slots:
         shell.setCurrentFile(m_dir.filePath("onceki.xls"));
         const QMap<QString, QString> before = pageState(program);
         dialogs.chooseFile(path);
+        QElapsedTimer timer;
+        timer.start();
         shell.open();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
         QCOMPARE(dialogs.boxes.size(), 1);
         QVERIFY2(dialogs.boxes[0].text.startsWith(QStringLiteral("Çalışma kitabı açılamadı: ")),
                  qPrintable(dialogs.boxes[0].text));

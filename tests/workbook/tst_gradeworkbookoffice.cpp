@@ -121,14 +121,8 @@ private slots:
 
     void openAndSaveAWorkbookOfficeMade()
     {
-        const QString fods = m_dir.filePath("elde.fods");
-        QFile file(fods);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fixtureFods);
-        file.close();
-        const QString out = m_dir.filePath("fromoffice");
-        QVERIFY(convert(fods, "xls:MS Excel 97", out));
-        const QString path = QDir(out).filePath("elde.xls");
+        const QString path = office::officeMade(m_soffice, m_dir.path(), "elde", fixtureFods, "xls:MS Excel 97");
+        QVERIFY(!path.isEmpty());
         const std::optional<xls::Book> made = xls::readBookFile(path, nullptr);
         QVERIFY(made);
 

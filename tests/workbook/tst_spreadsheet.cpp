@@ -144,8 +144,9 @@ private slots:
 
         spreadsheet::Workbook* book = app.addWorkbook();
         QVERIFY(!book->saveAs(m_dir.filePath("yok/klasor.xls")));
-        QCOMPARE(app.failure(), xls::describe(xls::Error::CannotWrite));
+        QCOMPARE(app.failure(), xls::describe(xls::Error::FolderMissing));
         QVERIFY(!book->saveAs(m_dir.path()));
+        QCOMPARE(app.failure(), xls::describe(xls::Error::CannotWrite));
         QVERIFY(!book->save());
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabının bir dosyası yok"));
 

@@ -17,6 +17,8 @@ using namespace xlstest;
 using xls::Cell;
 using xls::Error;
 
+Q_DECLARE_METATYPE(xls::Error)
+
 namespace {
 
 Cell text(const QString& s) { return {Cell::Kind::Text, s}; }
@@ -107,6 +109,8 @@ private slots:
     void officeReadsEveryCell();
     void officeKeepsWidthsAndMerges();
     void readsWhatOfficeWrites();
+    void namesTheOtherFormatsOfficeWrites_data();
+    void namesTheOtherFormatsOfficeWrites();
 
 private:
     // Converts `input` into `outDir` with soffice's --convert-to `filter`.
@@ -197,16 +201,12 @@ void TestXlsOffice::officeKeepsWidthsAndMerges()
 
 void TestXlsOffice::readsWhatOfficeWrites()
 {
-    const QString fods = dir_.filePath(QStringLiteral("fixture.fods"));
-    QFile file(fods);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(fixtureFods);
-    file.close();
-    const QString out = dir_.filePath(QStringLiteral("fromoffice"));
-    QVERIFY(convert(fods, QStringLiteral("xls:MS Excel 97"), out));
+    const QString path = office::officeMade(soffice_, dir_.path(), QStringLiteral("fixture"), fixtureFods,
+                                            QStringLiteral("xls:MS Excel 97"));
+    QVERIFY(!path.isEmpty());
 
     Error error = Error::Damaged;
-    const std::optional<xls::Book> book = xls::readBookFile(QDir(out).filePath(QStringLiteral("fixture.xls")), &error);
+    const std::optional<xls::Book> book = xls::readBookFile(path, &error);
     QCOMPARE(error, Error::None);
     QVERIFY(book);
     QCOMPARE(book->sheets.size(), size_t(2));
@@ -239,6 +239,27 @@ void TestXlsOffice::readsWhatOfficeWrites()
     QVERIFY2(sheet.columnWidths.at(0) > 20 && sheet.columnWidths.at(0) < 30,
              qPrintable(QString::number(sheet.columnWidths.at(0))));
     QVERIFY(sheet.columnWidths.at(1) < sheet.columnWidths.at(0));
+}
+
+// The formats a workbook is often kept in instead are refused with what they are.
+void TestXlsOffice::namesTheOtherFormatsOfficeWrites_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<Error>("expected");
+    QTest::newRow("newer Excel workbook") << "xlsx:Calc MS Excel 2007 XML" << Error::NewerExcel;
+    QTest::newRow("OpenDocument spreadsheet") << "ods:calc8" << Error::OpenDocument;
+}
+
+void TestXlsOffice::namesTheOtherFormatsOfficeWrites()
+{
+    QFETCH(QString, filter);
+    QFETCH(Error, expected);
+    const QString path = office::officeMade(soffice_, dir_.path(),
+                                            QStringLiteral("biçim-") + filter.section(u':', 0, 0), fixtureFods, filter);
+    QVERIFY(!path.isEmpty());
+    Error error = Error::None;
+    QVERIFY(!xls::readBookFile(path, &error));
+    QCOMPARE(error, expected);
 }
 
 QTEST_GUILESS_MAIN(TestXlsOffice)
