@@ -90,6 +90,13 @@ std::optional<QString> Range::value() const
             .arg(sheet.name, addressText({m_block.firstRow, m_block.firstRow, m_block.firstCol, m_block.firstCol}));
     switch (cell.kind) {
     case xls::Cell::Kind::Text:
+        // What is read must be what a save can write again; a text box
+        // would also cut it short.
+        if (cell.text.size() > xls::maxTextLength) {
+            m_sheet->application().fail(
+                where + QStringLiteral(" %1 karakterden uzun bir metin taşıyor").arg(xls::maxTextLength));
+            return std::nullopt;
+        }
         return cell.text;
     case xls::Cell::Kind::Blank:
         return QString();
@@ -115,6 +122,12 @@ bool Range::setValue(const QString& text)
         return false;
     }
     xls::Sheet& sheet = m_sheet->sheet();
+    // A merge that begins outside the range would hide the value, as one that
+    // another program laid over a grade workbook's cell does: it is split.
+    if (!text.isEmpty())
+        std::erase_if(sheet.merges, [this](const Block& merged) {
+            return overlaps(merged, m_block) && !inside(m_block, merged.firstRow, merged.firstCol);
+        });
     for (int row = m_block.firstRow; row <= m_block.lastRow; ++row) {
         for (int col = m_block.firstCol; col <= m_block.lastCol; ++col) {
             bool covered = false;

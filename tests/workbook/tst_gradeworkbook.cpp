@@ -132,6 +132,19 @@ QByteArray packedNumbersWorkbook()
     return threeSheets({}, {}, rows);
 }
 
+// A workbook whose class cell B2 holds a text of `length` characters, in a
+// shared string table continued in CONTINUE records.
+QByteArray longTextWorkbook(int length)
+{
+    using namespace xlstest;
+    const QByteArray chars(length, 'a');
+    constexpr int firstPart = xls::biff::maxRecordData - 11;
+    QByteArray table = record(0x00FC, u32(1) + u32(1) + u16(length) + u8(0) + chars.left(firstPart));
+    for (qsizetype at = firstPart; at < length; at += xls::biff::maxRecordData - 1)
+        table += record(0x003C, u8(0) + chars.mid(at, xls::biff::maxRecordData - 1));
+    return threeSheets(table, record(0x00FD, cellHeader(1, 1) + u32(0)), {});
+}
+
 } // namespace
 
 class TestGradeWorkbook : public QObject {
@@ -513,6 +526,9 @@ private slots:
                                         << "çalışma kitabında 3. çalışma sayfası yok";
         QTest::newRow("error value in the last cell") << "error"
                                                       << "Sayfa3 sayfasının B15 hücresi bir hata değeri (#N/A) taşıyor";
+        QTest::newRow("text longer than a cell takes")
+            << "long text"
+            << "Sayfa1 sayfasının B2 hücresi 32767 karakterden uzun bir metin taşıyor";
         QTest::newRow("directory of 40 000 entries in a chain")
             << "deep directory" << xls::describe(xls::Error::Damaged);
         QTest::newRow("directory of 60 000 entries in a tree")
@@ -538,6 +554,8 @@ private slots:
             writeFile(path, "Öğrencinin Adı\tSınıfı\n");
         } else if (damage == u"truncated") {
             writeFile(path, fileBytes(path).left(fileBytes(path).size() / 2));
+        } else if (damage == u"long text") {
+            writeFile(path, longTextWorkbook(xls::maxTextLength + 1));
         } else if (damage.endsWith(u" directory")) {
             const std::optional<QByteArray> stream = xls::biff::extractWorkbookStream(fileBytes(path), nullptr);
             QVERIFY(stream);
