@@ -3,12 +3,14 @@
 #  1. the test suite, built with warnings as errors;
 #  2. the installation: program, desktop entry and icon in a scratch prefix;
 #  3. the same test suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-#  4. the workbook reader's fuzzer over its committed corpus, for a short time;
+#  4. the file layer's fuzzers over their committed corpora, for a short time;
 #  5. the benchmark, once, so that it keeps working (its figures are printed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# The full-disk test mounts a tiny file system of its own; here it must, not skip.
+export NOTHESAP_REQUIRE_TMPFS=1
 jobs=$(nproc)
 
 echo "== tests"
@@ -35,7 +37,7 @@ LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir "$asan" --output-on-failure -j"$jobs"
 
-echo "== fuzzing the workbook reader"
+echo "== fuzzing the file layer"
 "$root/fuzz/run.sh" "$root/build-fuzz" "${NOTHESAP_FUZZ_SECONDS:-60}"
 
 echo "== benchmark"

@@ -50,6 +50,7 @@ bool overlaps(const Block& a, const Block& b)
 
 QString errorPhrase(xls::Error error)
 {
+    const QString onlyOlderFormat = QStringLiteral("yalnızca Excel 97-2003 çalışma kitapları (.xls) açılabilir");
     switch (error) {
     case xls::Error::None:
         return QString();
@@ -60,14 +61,25 @@ QString errorPhrase(xls::Error error)
     case xls::Error::Damaged:
         return QStringLiteral("çalışma kitabı bozuk");
     case xls::Error::TooLarge:
-        return QStringLiteral("dosya çok büyük");
+        return QStringLiteral("dosya %1 MB sınırını aşıyor").arg(xls::maxFileSize / (1024 * 1024));
     case xls::Error::CannotWrite:
         return QStringLiteral("dosya yazılamadı");
     case xls::Error::Unsupported:
-        return QStringLiteral(
-            "çalışma kitabı desteklenmeyen bir biçimde (eski bir Excel sürümü ya da parola korumalı)");
+        return QStringLiteral("çalışma kitabı parola korumalı");
     case xls::Error::InvalidContent:
         return QStringLiteral("çalışma kitabı Excel 97-2003 biçiminin sınırlarını aşıyor");
+    case xls::Error::OlderExcel:
+        return QStringLiteral("dosya Excel 97'den eski bir Excel sürümünün biçiminde; ") + onlyOlderFormat;
+    case xls::Error::NewerExcel:
+        return QStringLiteral("dosya yeni Excel biçiminde (.xlsx); ") + onlyOlderFormat;
+    case xls::Error::OpenDocument:
+        return QStringLiteral("dosya bir OpenDocument hesap tablosu (.ods); ") + onlyOlderFormat;
+    case xls::Error::DiskFull:
+        return QStringLiteral("diskte yeterli boş yer yok");
+    case xls::Error::AccessDenied:
+        return QStringLiteral("oraya yazma izni yok");
+    case xls::Error::FolderMissing:
+        return QStringLiteral("klasör bulunamadı");
     }
     return QString();
 }
@@ -124,6 +136,13 @@ std::optional<QString> Range::value() const
             .arg(sheet.name, addressText({m_block.firstRow, m_block.firstRow, m_block.firstCol, m_block.firstCol}));
     switch (cell.kind) {
     case xls::Cell::Kind::Text:
+        // What is read must be what a save can write again; a text box
+        // would also cut it short.
+        if (cell.text.size() > xls::maxTextLength) {
+            m_sheet->application().fail(
+                where + QStringLiteral(" %1 karakterden uzun bir metin taşıyor").arg(xls::maxTextLength));
+            return std::nullopt;
+        }
         return cell.text;
     case xls::Cell::Kind::Blank:
         return QString();
@@ -149,6 +168,12 @@ bool Range::setValue(const QString& text)
         return false;
     }
     xls::Sheet& sheet = m_sheet->sheet();
+    // A merge that begins outside the range would hide the value, as one that
+    // another program laid over a grade workbook's cell does: it is split.
+    if (!text.isEmpty())
+        std::erase_if(sheet.merges, [this](const Block& merged) {
+            return overlaps(merged, m_block) && !inside(m_block, merged.firstRow, merged.firstCol);
+        });
     for (int row = m_block.firstRow; row <= m_block.lastRow; ++row) {
         for (int col = m_block.firstCol; col <= m_block.lastCol; ++col) {
             bool covered = false;

@@ -47,10 +47,12 @@ public:
     // The text of the range's first cell: "" when empty, a text as it is,
     // a number as its plain number text in the user's format, a boolean as
     // "DOĞRU" or "YANLIŞ". An error value (#DIV/0! ...) cannot be given as a
-    // text and fails.
+    // text and fails, as does a text longer than a cell may hold.
     std::optional<QString> value() const;
     // Every cell of the range holds `text` as a text cell; the empty text
-    // empties them. In a merged block only its first cell takes the value.
+    // empties them. In a merged block that begins in the range only its first
+    // cell takes the value; a merged block that begins outside the range and
+    // would hide a text is split into its cells.
     bool setValue(const QString& text);
     // The width of every column of the range, in characters of the standard font.
     bool setColumnWidth(double width);

@@ -3,6 +3,8 @@
 // LibreOffice as a test client: soffice run headless to convert a workbook,
 // and the CSV it writes.
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -69,6 +71,24 @@ inline bool convert(const QString& soffice, const QString& profileDir, const QSt
         return false;
     }
     return true;
+}
+
+// A spreadsheet that LibreOffice writes in the format of `filter` ("xls:MS
+// Excel 97", "ods:calc8", ...) from the flat OpenDocument text `fods`: the
+// text goes to dir/NAME.fods, the file made to dir/NAME/; its path, or an
+// empty string when soffice failed.
+inline QString officeMade(const QString& soffice, const QString& dir, const QString& name, const char* fods,
+                          const QString& filter)
+{
+    const QString input = QDir(dir).filePath(name + QStringLiteral(".fods"));
+    QFile file(input);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fods) < 0)
+        return {};
+    file.close();
+    const QString out = QDir(dir).filePath(name);
+    if (!convert(soffice, QDir(dir).filePath(QStringLiteral("profile")), input, filter, out))
+        return {};
+    return QDir(out).filePath(name + u'.' + filter.section(u':', 0, 0));
 }
 
 } // namespace office

@@ -6,9 +6,12 @@
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
 #include "workbook/spreadsheet.h"
+#include "workbook/xls/compoundbuilder.h"
+#include "workbook/xls/xlstestutil.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -93,6 +96,56 @@ private:
 
 Cell text(const QString& s) { return {Cell::Kind::Text, s, 0, false}; }
 Cell number(double v) { return {Cell::Kind::Number, {}, v, false}; }
+
+// A workbook stream in a compound file whose directory holds 40 000 entries
+// in one chain, or 60 000 in a balanced tree.
+QByteArray inHugeDirectory(const QByteArray& stream, bool balanced)
+{
+    cfbtest::CompoundBuilder builder;
+    const quint32 workbook = builder.add(cfbtest::stream(QStringLiteral("Workbook"), stream));
+    for (int i = 1; i < (balanced ? 60000 : 40000); ++i)
+        builder.add(cfbtest::stream(QStringLiteral("s%1").arg(i)));
+    if (balanced)
+        builder.balance(0, workbook, builder.count() - 1);
+    else
+        builder.chain(0, workbook, builder.count() - 1);
+    return builder.build();
+}
+
+QByteArray threeSheets(const QByteArray& globals, const QByteArray& firstSheet, const QByteArray& lastSheet)
+{
+    return xls::biff::wrapInCompoundFile(xlstest::workbookStream(
+        globals, {{"Sayfa1", 0, 0x10, firstSheet}, {"Sayfa2", 0, 0x10, {}}, {"Sayfa3", 0, 0x10, lastSheet}}));
+}
+
+// Another program's workbook of about 3 MiB whose numbers are packed six
+// bytes each (MULRK records); written again a record a number, it would be
+// larger than the size limit.
+QByteArray packedNumbersWorkbook()
+{
+    using namespace xlstest;
+    QByteArray rows;
+    for (int row = 20; row < 2120; ++row) {
+        QByteArray body = u16(row) + u16(0);
+        for (int col = 0; col < 256; ++col)
+            body += u16(15) + u32(quint32(row * 256 + col) << 2 | 2);
+        rows += record(0x00BD, body + u16(255));
+    }
+    return threeSheets({}, {}, rows);
+}
+
+// A workbook whose class cell B2 holds a text of `length` characters, in a
+// shared string table continued in CONTINUE records.
+QByteArray longTextWorkbook(int length)
+{
+    using namespace xlstest;
+    const QByteArray chars(length, 'a');
+    constexpr int firstPart = xls::biff::maxRecordData - 11;
+    QByteArray table = record(0x00FC, u32(1) + u32(1) + u16(length) + u8(0) + chars.left(firstPart));
+    for (qsizetype at = firstPart; at < length; at += xls::biff::maxRecordData - 1)
+        table += record(0x003C, u8(0) + chars.mid(at, xls::biff::maxRecordData - 1));
+    return threeSheets(table, record(0x00FD, cellHeader(1, 1) + u32(0)), {});
+}
 
 } // namespace
 
@@ -265,12 +318,13 @@ private slots:
         threeSheets.sheets.back().cells[{0, 0}] = text("eski");
         const QByteArray workbookBytes = xls::writeBook(threeSheets);
         const QString cannotWrite = spreadsheet::describe(xls::Error::CannotWrite);
+        const QString noPermission = spreadsheet::describe(xls::Error::AccessDenied);
 
         QTest::newRow("Save As into a missing folder")
-            << true << "yok/karne.xls" << QByteArray() << false << cannotWrite;
+            << true << "yok/karne.xls" << QByteArray() << false << spreadsheet::describe(xls::Error::FolderMissing);
         QTest::newRow("Save As onto a folder") << true << "klasor" << QByteArray() << false << cannotWrite;
         QTest::newRow("Save As over a workbook in a read-only folder")
-            << true << "eski.xls" << workbookBytes << true << cannotWrite;
+            << true << "eski.xls" << workbookBytes << true << noPermission;
         QTest::newRow("Save, current file gone")
             << false << "gitti.xls" << QByteArray() << false << QStringLiteral("dosya bulunamadı");
         QTest::newRow("Save, current file no workbook") << false << "metin.xls" << QByteArray("Ad;Sınıf\nAyşe;8-A\n")
@@ -278,7 +332,13 @@ private slots:
         QTest::newRow("Save, two worksheets") << false << "iki.xls" << twoSheetBytes << false
                                               << QStringLiteral("çalışma kitabında 3. çalışma sayfası yok");
         QTest::newRow("Save, workbook in a read-only folder")
-            << false << "eski.xls" << workbookBytes << true << cannotWrite;
+            << false << "eski.xls" << workbookBytes << true << noPermission;
+        QTest::newRow("Save, current file with a directory too deep to walk")
+            << false << "derin.xls" << inHugeDirectory(xls::biff::buildWorkbookStream(threeSheets, nullptr), false)
+            << false << spreadsheet::describe(xls::Error::Damaged);
+        QTest::newRow("Save, workbook that would grow past the size limit")
+            << false << "sayilar.xls" << packedNumbersWorkbook() << false
+            << spreadsheet::describe(xls::Error::TooLarge);
     }
     void failuresWarnAndChangeNothing()
     {
@@ -317,7 +377,7 @@ private slots:
         QCOMPARE(pageState(program), before);
         QCOMPARE(shell.currentFile(), current);
         QCOMPARE(fileBytes(path), held);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(),
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                  1 + (held.isEmpty() ? 0 : 1));
     }
 
@@ -462,6 +522,14 @@ private slots:
                                         << "çalışma kitabında 3. çalışma sayfası yok";
         QTest::newRow("error value in the last cell") << "error"
                                                       << "Sayfa3 sayfasının B15 hücresi bir hata değeri (#N/A) taşıyor";
+        QTest::newRow("text longer than a cell takes")
+            << "long text"
+            << "Sayfa1 sayfasının B2 hücresi 32767 karakterden uzun bir metin taşıyor";
+        QTest::newRow("directory of 40 000 entries in a chain")
+            << "deep directory" << spreadsheet::describe(xls::Error::Damaged);
+        QTest::newRow("directory of 60 000 entries in a tree")
+            << "wide directory" << spreadsheet::describe(xls::Error::Damaged);
+        QTest::newRow("newer Excel workbook") << "xlsx" << spreadsheet::describe(xls::Error::NewerExcel);
     }
     void unreadableWorkbooksChangeNothing()
     {
@@ -481,6 +549,15 @@ private slots:
             writeFile(path, "Öğrencinin Adı\tSınıfı\n");
         } else if (damage == u"truncated") {
             writeFile(path, fileBytes(path).left(fileBytes(path).size() / 2));
+        } else if (damage == u"long text") {
+            writeFile(path, longTextWorkbook(xls::maxTextLength + 1));
+        } else if (damage.endsWith(u" directory")) {
+            const std::optional<QByteArray> stream = xls::biff::extractWorkbookStream(fileBytes(path), nullptr);
+            QVERIFY(stream);
+            writeFile(path, inHugeDirectory(*stream, damage == u"wide directory"));
+        } else if (damage == u"xlsx") {
+            writeFile(path, QByteArray("PK\x03\x04\x14\x00\x00\x00\x00\x00", 10) + QByteArray(16, '\0')
+                                + xlstest::u16(15) + xlstest::u16(0) + "xl/workbook.xml");
         } else {
             std::optional<xls::Book> book = xls::readBookFile(path, nullptr);
             QVERIFY(book);
@@ -496,7 +573,10 @@ private slots:
         shell.setCurrentFile(m_dir.filePath("onceki.xls"));
         const QMap<QString, QString> before = pageState(program);
         dialogs.chooseFile(path);
+        QElapsedTimer timer;
+        timer.start();
         shell.open();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
         QCOMPARE(dialogs.boxes.size(), 1);
         QVERIFY2(dialogs.boxes[0].text.startsWith(QStringLiteral("Çalışma kitabı açılamadı: ")),
                  qPrintable(dialogs.boxes[0].text));

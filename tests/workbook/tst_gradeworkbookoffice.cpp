@@ -67,6 +67,30 @@ const char* fixtureFods = R"fods(<?xml version="1.0" encoding="UTF-8"?>
 </office:document>
 )fods";
 
+// A workbook whose pupil row is one merged cell A2:B2, over the class cell,
+// with a title among its document properties. (The slashes of the title's
+// namespace are character references: moc takes "//" in the raw literal for
+// a comment.)
+const char* mergedHeaderFods = R"fods(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:dc="http:&#47;&#47;purl.org/dc/elements/1.1/"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+ <office:meta><dc:title>Ali Kaya karnesi</dc:title></office:meta>
+ <office:body><office:spreadsheet>
+  <table:table table:name="Dönem 1">
+   <table:table-row><table:table-cell office:value-type="string"><text:p>Adı</text:p></table:table-cell></table:table-row>
+   <table:table-row>
+    <table:table-cell table:number-columns-spanned="2" table:number-rows-spanned="1" office:value-type="string"><text:p>Ali Kaya</text:p></table:table-cell>
+    <table:covered-table-cell/>
+   </table:table-row>
+  </table:table>
+  <table:table table:name="Dönem 2"><table:table-row><table:table-cell/></table:table-row></table:table>
+  <table:table table:name="Özet"><table:table-row><table:table-cell/></table:table-row></table:table>
+ </office:spreadsheet></office:body>
+</office:document>
+)fods";
+
 } // namespace
 
 class TestGradeWorkbookOffice : public QObject {
@@ -121,14 +145,8 @@ private slots:
 
     void openAndSaveAWorkbookOfficeMade()
     {
-        const QString fods = m_dir.filePath("elde.fods");
-        QFile file(fods);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fixtureFods);
-        file.close();
-        const QString out = m_dir.filePath("fromoffice");
-        QVERIFY(convert(fods, "xls:MS Excel 97", out));
-        const QString path = QDir(out).filePath("elde.xls");
+        const QString path = office::officeMade(m_soffice, m_dir.path(), "elde", fixtureFods, "xls:MS Excel 97");
+        QVERIFY(!path.isEmpty());
         const std::optional<xls::Book> made = xls::readBookFile(path, nullptr);
         QVERIFY(made);
 
@@ -166,6 +184,55 @@ private slots:
         QCOMPARE(cellText(first, 3, 19), QStringLiteral("175,5"));
         QCOMPARE(cellText(saved->sheets[1], 0, 0), QStringLiteral("boş"));
         QCOMPARE(saved->sheets[2].name, QStringLiteral("Özet"));
+    }
+
+    // Kaydet stores every value, also under a merge the other program laid
+    // over a value cell, and gives back every stream of its file.
+    void saveOverAWorkbookOfficeMergedAndDescribed()
+    {
+        const QString path =
+            office::officeMade(m_soffice, m_dir.path(), "birlesik", mergedHeaderFods, "xls:MS Excel 97");
+        QVERIFY(!path.isEmpty());
+        const std::optional<xls::Book> made = xls::readBookFile(path, nullptr);
+        QVERIFY(made);
+        QCOMPARE(made->sheets[0].merges, (std::vector<xls::CellRange>{{1, 1, 0, 1}}));
+        QVERIFY(std::any_of(made->otherEntries.begin(), made->otherEntries.end(), [](const xls::CompoundEntry& e) {
+            return e.path == QStringList{QStringLiteral("\u0005SummaryInformation")};
+        }));
+
+        ScriptedDialogs dialogs;
+        {
+            Program program;
+            program.start();
+            Shell& shell = program.shell();
+            dialogs.chooseFile(path);
+            shell.open();
+            QVERIFY(dialogs.boxes.isEmpty());
+            QCOMPARE(shell.home()->text("Text1"), QStringLiteral("Ali Kaya"));
+            shell.home()->setText("Text2", "8-C");
+            shell.save();
+            QVERIFY(dialogs.boxes.isEmpty());
+        }
+        const std::optional<xls::Book> saved = xls::readBookFile(path, nullptr);
+        QVERIFY(saved);
+        QCOMPARE(cellText(saved->sheets[0], 1, 0), QStringLiteral("Ali Kaya"));
+        QCOMPARE(cellText(saved->sheets[0], 1, 1), QStringLiteral("8-C"));
+        QVERIFY(saved->sheets[0].merges.empty());
+        QVERIFY(saved->otherEntries == made->otherEntries);
+
+        Program again;
+        again.start();
+        dialogs.chooseFile(path);
+        again.shell().open();
+        QVERIFY(dialogs.boxes.isEmpty());
+        QCOMPARE(again.shell().home()->text("Text2"), QStringLiteral("8-C"));
+
+        // LibreOffice reads the document's title back from the saved file.
+        const QString back = m_dir.filePath("geri");
+        QVERIFY(convert(path, "fods", back));
+        QFile reread(QDir(back).filePath("birlesik.fods"));
+        QVERIFY(reread.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(reread.readAll()).contains(QStringLiteral("<dc:title>Ali Kaya karnesi</dc:title>")));
     }
 
 private:

@@ -129,6 +129,37 @@ private slots:
         QCOMPARE(app.failure(), QStringLiteral("Notlar sayfasının F1 hücresi bir hata değeri (#DIV/0!) taşıyor"));
     }
 
+    // A value lands in its cell also where another program merged cells over
+    // it: that merge is split. Merges that hide no text stay.
+    void valuesSplitTheMergesOverThem()
+    {
+        xls::Book other;
+        xls::Sheet sheet;
+        sheet.name = "Notlar";
+        sheet.cells[{1, 0}] = text("Ali Kaya");
+        sheet.merges = {{1, 1, 0, 1}, {9, 11, 0, 3}, {4, 5, 4, 5}, {0, 0, 6, 7}};
+        other.sheets = {sheet};
+        const QString path = m_dir.filePath("birlesik.xls");
+        QVERIFY(xls::writeBookFile(other, path, nullptr));
+
+        spreadsheet::Application app;
+        spreadsheet::Workbook* book = app.openWorkbook(path);
+        QVERIFY(book);
+        spreadsheet::Worksheet* first = book->worksheet(1);
+        QVERIFY(first->range("B2")->setValue("8-C"));
+        QVERIFY(first->range("c11")->setValue("90"));
+        QVERIFY(first->range("F6")->setValue(QString()));
+        QVERIFY(first->range("G1:H1")->setValue("başlık"));
+        QVERIFY(book->save());
+
+        const std::optional<xls::Book> stored = xls::readBookFile(path, nullptr);
+        QVERIFY(stored);
+        const std::map<std::pair<int, int>, Cell> cells = {
+            {{0, 6}, text("başlık")}, {{1, 0}, text("Ali Kaya")}, {{1, 1}, text("8-C")}, {{10, 2}, text("90")}};
+        QCOMPARE(stored->sheets[0].cells, cells);
+        QCOMPARE(stored->sheets[0].merges, (std::vector<Block>{{4, 5, 4, 5}, {0, 0, 6, 7}}));
+    }
+
     void failuresGiveTheirReason()
     {
         spreadsheet::Application app;
@@ -145,8 +176,9 @@ private slots:
 
         spreadsheet::Workbook* book = app.addWorkbook();
         QVERIFY(!book->saveAs(m_dir.filePath("yok/klasor.xls")));
-        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::CannotWrite));
+        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::FolderMissing));
         QVERIFY(!book->saveAs(m_dir.path()));
+        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::CannotWrite));
         QVERIFY(!book->save());
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabının bir dosyası yok"));
 
@@ -157,7 +189,7 @@ private slots:
         const QString damaged = m_dir.filePath("bozuk.xls");
         QFile out(damaged);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(xls::biff::wrapInCompoundFile(stream.replace(0, 2, QByteArray("\x42\x00", 2)), "Workbook"));
+        out.write(xls::biff::wrapInCompoundFile(stream.replace(0, 2, QByteArray("\x42\x00", 2))));
         out.close();
         QVERIFY(!app.openWorkbook(damaged));
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabı bozuk (0. bayttaki CODEPAGE kaydı)"));

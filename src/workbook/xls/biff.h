@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace xls::biff {
 
@@ -26,10 +27,21 @@ QByteArray buildWorkbookStream(const Book& book, Error* error);
 // Reads a BIFF8 workbook stream; a damaged one may say where in *damage.
 std::optional<Book> parseWorkbookStream(const QByteArray& stream, Error* error, Damage* damage = nullptr);
 
-// A compound file holding one stream under the given name; empty on failure.
-QByteArray wrapInCompoundFile(const QByteArray& stream, const char* streamName);
-// The workbook stream ("Workbook", else "Book") of a compound file.
-std::optional<QByteArray> extractWorkbookStream(const QByteArray& file, Error* error);
+// The most entries below the root that a compound file may have, read or
+// written. A workbook's directory has a handful; the container library walks
+// it recursively, one level for each entry of a chain of siblings (its own
+// writer chains them), so the count bounds the depth of that walk too.
+inline constexpr int maxCompoundEntries = 1024;
+
+// A compound file holding the workbook stream under the name "Workbook" and
+// the other entries given; empty on failure, or when there are more than
+// maxCompoundEntries of them.
+QByteArray wrapInCompoundFile(const QByteArray& stream, const std::vector<CompoundEntry>& otherEntries = {},
+                              const char* streamName = "Workbook");
+// The workbook stream ("Workbook", else "Book") of a compound file, and in
+// *otherEntries (when given) every other entry but a second workbook stream.
+std::optional<QByteArray> extractWorkbookStream(const QByteArray& file, Error* error,
+                                                std::vector<CompoundEntry>* otherEntries = nullptr);
 
 // The text of a BIFF error code ("#DIV/0!" for 0x07), and back (-1 when unknown).
 QString errorText(int code);

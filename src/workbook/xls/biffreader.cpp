@@ -65,18 +65,18 @@ struct BoundSheet {
     quint8 type = 0;
 };
 
-enum class Outcome { Ok, Damaged, Unsupported };
+enum class Outcome { Ok, Damaged, OlderVersion };
 
 // A BOF record of a BIFF8 substream; its type in *type.
 Outcome checkBof(const Record& r, quint16* type)
 {
     if (r.id == 0x0009 || r.id == 0x0209 || r.id == 0x0409)
-        return Outcome::Unsupported; // BIFF2-4
+        return Outcome::OlderVersion; // BIFF2-4
     if (r.id != RecBof || !longEnough(r.id, r.size))
         return Outcome::Damaged;
     const quint16 version = le16(r.data);
     if (version == biff5Version)
-        return Outcome::Unsupported; // Excel 5 to 95
+        return Outcome::OlderVersion; // Excel 5 to 95
     if (version != biff8Version)
         return Outcome::Damaged;
     *type = le16(r.data + 2);
@@ -401,7 +401,7 @@ public:
     }
     std::optional<Book> operator()(Outcome o) const
     {
-        return (*this)(o == Outcome::Unsupported ? Error::Unsupported : Error::Damaged);
+        return (*this)(o == Outcome::OlderVersion ? Error::OlderExcel : Error::Damaged);
     }
 
 private:

@@ -11,6 +11,8 @@
 #include <gsf/gsf-utils.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -32,23 +34,11 @@ void initGsf()
 }
 
 // Drops a GObject reference at the end of a scope.
-template <typename T>
-class Ref {
-public:
-    explicit Ref(T* p = nullptr) : p_(p) {}
-    ~Ref()
-    {
-        if (p_)
-            g_object_unref(p_);
-    }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T* get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_;
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
 };
+template <typename T>
+using Ref = std::unique_ptr<T, Unref>;
 
 constexpr uchar signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
@@ -58,8 +48,11 @@ constexpr guint8 excelClassId[16] = {0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0
 
 // The structure of a compound file, checked before libgsf reads it: the
 // header, the sector allocation table, the directory's sector chain and the
-// directory tree. libgsf 1.14.50 turns most broken structures away too, but
-// leaks what it had read by then; a file refused here never reaches it.
+// directory tree, with at most maxCompoundEntries entries in it. libgsf
+// 1.14.50 turns most broken structures away too, but leaks what it had read
+// by then, and it walks the directory recursively, overflowing the stack on
+// a long chain of entries and taking the square of their number in time; a
+// file refused here never reaches it.
 class StructureCheck {
 public:
     explicit StructureCheck(const QByteArray& file)
@@ -139,7 +132,8 @@ private:
     }
 
     // Every entry below the root is reached once only, through its siblings or
-    // its storage's child, and is a storage or a stream.
+    // its storage's child, and is a storage or a stream; there are at most
+    // maxCompoundEntries of them.
     bool treeSound() const
     {
         const quint64 count = quint64(directory_.size()) * (sectorSize_ / 128);
@@ -149,12 +143,13 @@ private:
         std::vector<bool> seen(count, false);
         seen[0] = true;
         std::vector<quint32> pending = {u32(root + 0x4C)};
+        int entries = 0;
         while (!pending.empty()) {
             const quint32 index = pending.back();
             pending.pop_back();
             if (index == noStream)
                 continue;
-            if (index >= count || seen[index])
+            if (index >= count || seen[index] || ++entries > maxCompoundEntries)
                 return false;
             seen[index] = true;
             const quint64 at = entryAt(index);
@@ -178,10 +173,79 @@ private:
     std::vector<quint64> directory_; // where each directory sector is
 };
 
+bool writeStream(GsfOutfile* parent, const char* name, const QByteArray& data)
+{
+    const Ref<GsfOutput> child(gsf_outfile_new_child(parent, name, FALSE));
+    if (!child)
+        return false;
+    const bool written =
+        gsf_output_write(child.get(), size_t(data.size()), reinterpret_cast<const guint8*>(data.constData()));
+    return gsf_output_close(child.get()) && written;
+}
+
+bool isStorage(GsfInput* input) { return GSF_IS_INFILE(input) && gsf_infile_num_children(GSF_INFILE(input)) >= 0; }
+
+bool isWorkbookStreamName(const char* name)
+{
+    return g_ascii_strcasecmp(name, "Workbook") == 0 || g_ascii_strcasecmp(name, "Book") == 0;
+}
+
+// Every entry below the root but its workbook streams, depth first, a
+// storage before what it holds. Their streams cannot hold more together than
+// the file they are in: sectors shared between streams are not believed.
+bool readOtherEntries(GsfInfile* root, qint64 fileSize, std::vector<CompoundEntry>& entries)
+{
+    struct Storage {
+        Ref<GsfInfile> infile;
+        QStringList path;
+    };
+    std::vector<Storage> pending;
+    pending.push_back({Ref<GsfInfile>(GSF_INFILE(g_object_ref(root))), {}});
+    qint64 streamBytes = 0;
+    while (!pending.empty()) {
+        const Storage storage = std::move(pending.back());
+        pending.pop_back();
+        const int children = gsf_infile_num_children(storage.infile.get());
+        for (int i = 0; i < children; ++i) {
+            const char* name = gsf_infile_name_by_index(storage.infile.get(), i);
+            Ref<GsfInput> child(gsf_infile_child_by_index(storage.infile.get(), i));
+            if (!name || !child)
+                return false;
+            CompoundEntry entry;
+            entry.path = storage.path;
+            entry.path << QString::fromUtf8(name);
+            if (isStorage(child.get())) {
+                entry.storage = true;
+                guint8 classId[16];
+                if (gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(child.get()), classId))
+                    entry.classId = QByteArray(reinterpret_cast<const char*>(classId), sizeof classId);
+                entries.push_back(entry);
+                pending.push_back({Ref<GsfInfile>(GSF_INFILE(child.release())), entry.path});
+                continue;
+            }
+            // The workbook stream written replaces them both.
+            if (storage.path.isEmpty() && isWorkbookStreamName(name))
+                continue;
+            const gsf_off_t size = gsf_input_size(child.get());
+            streamBytes += size;
+            if (size < 0 || streamBytes > fileSize)
+                return false;
+            entry.data = QByteArray(qsizetype(size), Qt::Uninitialized);
+            if (size > 0 && !gsf_input_read(child.get(), size_t(size), reinterpret_cast<guint8*>(entry.data.data())))
+                return false;
+            entries.push_back(std::move(entry));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-QByteArray wrapInCompoundFile(const QByteArray& stream, const char* streamName)
+QByteArray wrapInCompoundFile(const QByteArray& stream, const std::vector<CompoundEntry>& otherEntries,
+                              const char* streamName)
 {
+    if (otherEntries.size() >= size_t(maxCompoundEntries))
+        return {};
     initGsf();
     Ref<GsfOutput> sink(gsf_output_memory_new());
     if (!sink)
@@ -191,12 +255,32 @@ QByteArray wrapInCompoundFile(const QByteArray& stream, const char* streamName)
         if (!ole)
             return {};
         gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.get()), excelClassId);
-        Ref<GsfOutput> child(gsf_outfile_new_child(ole.get(), streamName, FALSE));
-        if (!child)
-            return {};
-        bool ok =
-            gsf_output_write(child.get(), size_t(stream.size()), reinterpret_cast<const guint8*>(stream.constData()));
-        ok = gsf_output_close(child.get()) && ok;
+        bool ok = writeStream(ole.get(), streamName, stream);
+        std::map<QStringList, Ref<GsfOutfile>> storages;
+        for (const CompoundEntry& entry : otherEntries) {
+            ok = ok && !entry.path.isEmpty();
+            if (!ok)
+                break;
+            GsfOutfile* parent = ole.get();
+            if (entry.path.size() > 1) {
+                const auto found = storages.find(entry.path.first(entry.path.size() - 1));
+                ok = found != storages.end();
+                if (!ok)
+                    break;
+                parent = found->second.get();
+            }
+            const QByteArray name = entry.path.last().toUtf8();
+            if (!entry.storage) {
+                ok = writeStream(parent, name.constData(), entry.data);
+                continue;
+            }
+            Ref<GsfOutfile> storage(GSF_OUTFILE(gsf_outfile_new_child(parent, name.constData(), TRUE)));
+            ok = storage != nullptr;
+            if (ok && entry.classId.size() == 16)
+                gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(storage.get()),
+                                               reinterpret_cast<const guint8*>(entry.classId.constData()));
+            storages[entry.path] = std::move(storage);
+        }
         ok = gsf_output_close(GSF_OUTPUT(ole.get())) && ok;
         if (!ok)
             return {};
@@ -208,7 +292,8 @@ QByteArray wrapInCompoundFile(const QByteArray& stream, const char* streamName)
     return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
 }
 
-std::optional<QByteArray> extractWorkbookStream(const QByteArray& file, Error* error)
+std::optional<QByteArray> extractWorkbookStream(const QByteArray& file, Error* error,
+                                                std::vector<CompoundEntry>* otherEntries)
 {
     auto fail = [error](Error e) -> std::optional<QByteArray> {
         if (error)
@@ -249,7 +334,7 @@ std::optional<QByteArray> extractWorkbookStream(const QByteArray& file, Error* e
     Ref<GsfInput> stream(gsf_infile_child_by_index(ole.get(), found));
     if (!stream)
         return fail(Error::Damaged);
-    if (GSF_IS_INFILE(stream.get()) && gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0)
+    if (isStorage(stream.get()))
         return fail(Error::NotAWorkbook); // a storage of that name, not a stream
 
     // A stream cannot hold more than the file it is in.
@@ -258,6 +343,8 @@ std::optional<QByteArray> extractWorkbookStream(const QByteArray& file, Error* e
         return fail(Error::Damaged);
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     if (size > 0 && !gsf_input_read(stream.get(), size_t(size), reinterpret_cast<guint8*>(bytes.data())))
+        return fail(Error::Damaged);
+    if (otherEntries && !readOtherEntries(ole.get(), file.size(), *otherEntries))
         return fail(Error::Damaged);
     if (error)
         *error = Error::None;

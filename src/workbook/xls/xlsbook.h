@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -75,9 +76,24 @@ struct Look {
     bool operator==(const Look&) const = default;
 };
 
+// A stream or storage of the compound file other than the workbook stream:
+// the document's properties ("\005SummaryInformation", ...) and whatever
+// else the program that made the file keeps there. Read so that a save over
+// that program's file gives every one of them back unchanged.
+struct CompoundEntry {
+    QStringList path; // the names from below the root down to the entry's own
+    bool storage = false;
+    QByteArray data; // a stream's bytes
+    QByteArray classId; // a storage's class identifier: 16 bytes, or none
+
+    bool operator==(const CompoundEntry&) const = default;
+};
+
 struct Book {
     std::vector<Sheet> sheets;
     Look look;
+    // A storage comes before the entries it holds.
+    std::vector<CompoundEntry> otherEntries;
 };
 
 enum class Error {
@@ -85,11 +101,17 @@ enum class Error {
     CannotOpen, // the file could not be opened or read
     NotAWorkbook, // not a compound file, or one without a workbook stream
     Damaged, // a workbook whose records are broken or truncated
-    TooLarge, // larger than maxFileSize
-    CannotWrite, // the file could not be written
-    Unsupported, // an Excel workbook of a version before 97, or an encrypted one
+    TooLarge, // larger than maxFileSize, as read or as it would be written
+    CannotWrite, // the file could not be written or put on the disk, for a reason not below
+    Unsupported, // an encrypted (password-protected) workbook
     InvalidContent, // the book does not fit the format (cell beyond 65536 x 256, text over 32767 characters, bad sheet
                     // name, ...)
+    OlderExcel, // a workbook of Excel 2 to 95 (BIFF2 to BIFF5)
+    NewerExcel, // a workbook of Excel 2007 or later (.xlsx, .xlsm, .xlsb)
+    OpenDocument, // an OpenDocument spreadsheet (.ods)
+    DiskFull, // no room left on the disk for the file
+    AccessDenied, // no permission to write there, or a read-only disk
+    FolderMissing, // the folder to write into does not exist
 };
 
 // The format's own limits.
@@ -98,9 +120,11 @@ inline constexpr int maxColumns = 256;
 inline constexpr int maxTextLength = 32767;
 inline constexpr int maxSheetNameLength = 31;
 inline constexpr double maxColumnWidth = 255;
-// Files above this size are refused without being read. A grade workbook is
-// some tens of kilobytes; reading holds about sixteen times the file's size
-// at worst, so the cap also bounds the memory a hostile file can take.
+// The one size limit, for reading and for writing alike: a file above it is
+// refused without being read, and a book whose file would be larger is not
+// written, so that whatever is saved opens again. A grade workbook is some
+// tens of kilobytes; reading holds about sixteen times the file's size at
+// worst, so the cap also bounds the memory a hostile file can take.
 inline constexpr qint64 maxFileSize = qint64(8) * 1024 * 1024;
 
 // Where the records of a damaged workbook stopped making sense: the record
@@ -121,12 +145,13 @@ std::optional<Book> readBook(const QByteArray& bytes, Error* error, Damage* dama
 std::optional<Book> readBookFile(const QString& path, Error* error, Damage* damage = nullptr);
 
 // Writing: an empty array when the book does not fit the format
-// (Error::InvalidContent). Sheet names must be 1 to 31 characters, without
+// (Error::InvalidContent) or its file would be larger than maxFileSize
+// (Error::TooLarge). Sheet names must be 1 to 31 characters, without
 // : \ / ? * [ ], not begin or end with an apostrophe, and unique regardless
 // of case; there must be at least one sheet. A merge of one cell is left out.
 QByteArray writeBook(const Book& book, Error* error = nullptr);
-// Atomic: the target is replaced only when the whole file has been written; a
-// failure leaves an existing file untouched.
+// The target is replaced only once the whole file is written and on the
+// disk; any failure leaves an existing file as it was (see diskfile.h).
 bool writeBookFile(const Book& book, const QString& path, Error* error);
 
 } // namespace xls

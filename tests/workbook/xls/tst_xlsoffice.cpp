@@ -20,6 +20,8 @@ using namespace xlstest;
 using xls::Cell;
 using xls::Error;
 
+Q_DECLARE_METATYPE(xls::Error)
+
 namespace {
 
 Cell text(const QString& s) { return {Cell::Kind::Text, s}; }
@@ -158,6 +160,8 @@ private slots:
     void officeKeepsWidthsAndMerges();
     void readsWhatOfficeWrites();
     void saveKeepsTheLookOfAWorkbookOfficeMade();
+    void namesTheOtherFormatsOfficeWrites_data();
+    void namesTheOtherFormatsOfficeWrites();
 
 private:
     // Converts `input` into `outDir` with soffice's --convert-to `filter`.
@@ -248,16 +252,12 @@ void TestXlsOffice::officeKeepsWidthsAndMerges()
 
 void TestXlsOffice::readsWhatOfficeWrites()
 {
-    const QString fods = dir_.filePath(QStringLiteral("fixture.fods"));
-    QFile file(fods);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(fixtureFods);
-    file.close();
-    const QString out = dir_.filePath(QStringLiteral("fromoffice"));
-    QVERIFY(convert(fods, QStringLiteral("xls:MS Excel 97"), out));
+    const QString path = office::officeMade(soffice_, dir_.path(), QStringLiteral("fixture"), fixtureFods,
+                                            QStringLiteral("xls:MS Excel 97"));
+    QVERIFY(!path.isEmpty());
 
     Error error = Error::Damaged;
-    const std::optional<xls::Book> book = xls::readBookFile(QDir(out).filePath(QStringLiteral("fixture.xls")), &error);
+    const std::optional<xls::Book> book = xls::readBookFile(path, &error);
     QCOMPARE(error, Error::None);
     QVERIFY(book);
     QCOMPARE(book->sheets.size(), size_t(2));
@@ -352,6 +352,27 @@ void TestXlsOffice::saveKeepsTheLookOfAWorkbookOfficeMade()
     const QStringList lacking = poi::missing(*output, poi::expectedLines(changed));
     QVERIFY2(lacking.isEmpty(), qPrintable(lacking.join(u'\n')));
     QVERIFY(output->startsWith(QStringLiteral("font Arial 240\n")));
+}
+
+// The formats a workbook is often kept in instead are refused with what they are.
+void TestXlsOffice::namesTheOtherFormatsOfficeWrites_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<Error>("expected");
+    QTest::newRow("newer Excel workbook") << "xlsx:Calc MS Excel 2007 XML" << Error::NewerExcel;
+    QTest::newRow("OpenDocument spreadsheet") << "ods:calc8" << Error::OpenDocument;
+}
+
+void TestXlsOffice::namesTheOtherFormatsOfficeWrites()
+{
+    QFETCH(QString, filter);
+    QFETCH(Error, expected);
+    const QString path = office::officeMade(soffice_, dir_.path(),
+                                            QStringLiteral("biçim-") + filter.section(u':', 0, 0), fixtureFods, filter);
+    QVERIFY(!path.isEmpty());
+    Error error = Error::None;
+    QVERIFY(!xls::readBookFile(path, &error));
+    QCOMPARE(error, expected);
 }
 
 QTEST_GUILESS_MAIN(TestXlsOffice)

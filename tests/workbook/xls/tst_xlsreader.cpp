@@ -1,8 +1,10 @@
 // Reading workbooks written by other programs, from hand-made records, and
 // failing cleanly on everything that is not a sound workbook.
 
+#include "compoundbuilder.h"
 #include "xlstestutil.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,7 +46,7 @@ QByteArray oneSheet(const QByteArray& globals, const QByteArray& records)
 
 QByteArray compound(const QByteArray& stream, const char* name = "Workbook")
 {
-    const QByteArray file = xls::biff::wrapInCompoundFile(stream, name);
+    const QByteArray file = xls::biff::wrapInCompoundFile(stream, {}, name);
     Q_ASSERT(!file.isEmpty());
     return file;
 }
@@ -84,7 +86,39 @@ QByteArray patchedCompound(int entry, int offset, quint32 value)
     return file;
 }
 
+enum class Shape { Chain, Balanced, NestedStorages };
+
+// A compound file of `entries` entries below the root, the workbook stream
+// first, in the shape given.
+QByteArray directoryShaped(Shape shape, int entries, int sectorShift = 9)
+{
+    cfbtest::CompoundBuilder builder(sectorShift);
+    const quint32 workbook = builder.add(cfbtest::stream(QStringLiteral("Workbook"), oneSheet({}, number(0, 0, 1))));
+    for (int i = 1; i < entries; ++i) {
+        const QString name = QStringLiteral("s%1").arg(i, 5, 10, QChar(u'0'));
+        builder.add(shape == Shape::NestedStorages ? cfbtest::storage(name) : cfbtest::stream(name));
+    }
+    const quint32 last = builder.count() - 1;
+    switch (shape) {
+    case Shape::Chain:
+        builder.chain(0, workbook, last);
+        break;
+    case Shape::Balanced:
+        builder.balance(0, workbook, last);
+        break;
+    case Shape::NestedStorages:
+        builder.entry(0).child = workbook;
+        builder.entry(workbook).right = workbook + 1;
+        for (quint32 i = workbook + 1; i < last; ++i)
+            builder.entry(i).child = i + 1;
+        break;
+    }
+    return builder.build();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Shape)
 
 class TestXlsReader : public QObject {
     Q_OBJECT
@@ -97,6 +131,8 @@ private slots:
     void damageSaysWhichRecordWhere();
     void rejectsForeignFiles_data();
     void rejectsForeignFiles();
+    void boundsTheDirectory_data();
+    void boundsTheDirectory();
     void damagedFilesFailCleanly();
     void readsFilesFromDisk();
 };
@@ -190,8 +226,8 @@ void TestXlsReader::rejectsBrokenStreams_data()
 
     QTest::newRow("empty stream") << QByteArray() << Error::Damaged;
     QTest::newRow("no BOF first") << record(0x0042, u16(1200)) + eof() << Error::Damaged;
-    QTest::newRow("Excel 95") << bof(5, 0x0500) + eof() << Error::Unsupported;
-    QTest::newRow("BIFF4") << record(0x0409, u16(0) + u16(0x100) + u16(0)) + eof() << Error::Unsupported;
+    QTest::newRow("Excel 95") << bof(5, 0x0500) + eof() << Error::OlderExcel;
+    QTest::newRow("BIFF4") << record(0x0409, u16(0) + u16(0x100) + u16(0)) + eof() << Error::OlderExcel;
     QTest::newRow("encrypted") << workbookStream(record(0x002F, u16(1) + u16(1) + u16(1)), {}) << Error::Unsupported;
     QTest::newRow("globals without EOF") << bof(5) + record(0x0042, u16(1200)) << Error::Damaged;
     QTest::newRow("record running past the end") << bof(5) + u16(0x0042) + u16(100) + "ab" << Error::Damaged;
@@ -268,7 +304,21 @@ void TestXlsReader::rejectsForeignFiles_data()
 
     QTest::newRow("empty") << QByteArray() << Error::NotAWorkbook;
     QTest::newRow("text") << QByteArray("Adı;Sınıfı\nAli;8-A\n") << Error::NotAWorkbook;
-    QTest::newRow("zip (xlsx)") << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + noise << Error::NotAWorkbook;
+    const QByteArray zipEntry("PK\x03\x04\x14\x00\x00\x00\x00\x00", 10);
+    const auto zip = [&](const QByteArray& name, const QByteArray& data) {
+        return zipEntry + QByteArray(16, '\0') + u16(int(name.size())) + u16(0) + name + data;
+    };
+    QTest::newRow("zip of something else") << zip("word/document.xml", noise) << Error::NotAWorkbook;
+    QTest::newRow("newer Excel workbook (xlsx)")
+        << zip("[Content_Types].xml", noise) + zip("xl/workbook.xml", noise) << Error::NewerExcel;
+    QTest::newRow("OpenDocument spreadsheet (ods)")
+        << zip("mimetype", "application/vnd.oasis.opendocument.spreadsheet") + zip("content.xml", noise)
+        << Error::OpenDocument;
+    QTest::newRow("OpenDocument text (odt)")
+        << zip("mimetype", "application/vnd.oasis.opendocument.text") << Error::NotAWorkbook;
+    QTest::newRow("Excel 2 worksheet") << record(0x0009, u16(2) + u16(0x10)) + eof() << Error::OlderExcel;
+    QTest::newRow("Excel 3 worksheet") << record(0x0209, u16(0) + u16(0x10) + u16(0)) + eof() << Error::OlderExcel;
+    QTest::newRow("Excel 4 workbook") << record(0x0409, u16(0) + u16(0x100) + u16(0)) + eof() << Error::OlderExcel;
     QTest::newRow("random bytes") << noise << Error::NotAWorkbook;
     QTest::newRow("bare workbook stream") << oneSheet({}, number(0, 0, 1)) << Error::NotAWorkbook;
     QTest::newRow("compound file signature, then noise") << signature + noise << Error::Damaged;
@@ -293,6 +343,45 @@ void TestXlsReader::rejectsForeignFiles()
     Error error = Error::None;
     QVERIFY(!xls::readBook(bytes, &error));
     QCOMPARE(error, expected);
+}
+
+// A directory of more entries than a workbook has is refused before the
+// container library walks it (a long chain overflowed its stack, a wide tree
+// took it half a minute), and every file is answered within a second.
+void TestXlsReader::boundsTheDirectory_data()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("sectorShift");
+    QTest::addColumn<bool>("read");
+    const int most = xls::biff::maxCompoundEntries;
+    QTest::newRow("chain of 40 000 entries") << Shape::Chain << 40000 << 9 << false;
+    QTest::newRow("balanced tree of 60 000 entries") << Shape::Balanced << 60000 << 9 << false;
+    QTest::newRow("balanced tree of 60 000 entries, 4096-byte sectors") << Shape::Balanced << 60000 << 12 << false;
+    QTest::newRow("chain one entry too long") << Shape::Chain << most + 1 << 9 << false;
+    QTest::newRow("chain of the most entries") << Shape::Chain << most << 9 << true;
+    QTest::newRow("storages nested as deep as the most entries") << Shape::NestedStorages << most << 9 << true;
+}
+
+void TestXlsReader::boundsTheDirectory()
+{
+    QFETCH(Shape, shape);
+    QFETCH(int, entries);
+    QFETCH(int, sectorShift);
+    QFETCH(bool, read);
+    const QByteArray file = directoryShaped(shape, entries, sectorShift);
+    QVERIFY(file.size() <= xls::maxFileSize);
+    QElapsedTimer timer;
+    timer.start();
+    Error error = Error::None;
+    const std::optional<xls::Book> book = xls::readBook(file, &error);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QCOMPARE(book.has_value(), read);
+    QCOMPARE(error, read ? Error::None : Error::Damaged);
+    if (read) {
+        QCOMPARE(dump(*book), QStringLiteral("sheet S\n0,0 N 1"));
+        QCOMPARE(int(book->otherEntries.size()), entries - 1);
+    }
 }
 
 // Cut short anywhere, a file must be refused; with bits flipped it may still

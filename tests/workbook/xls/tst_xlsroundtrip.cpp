@@ -1,6 +1,7 @@
 // Writing workbooks and reading them back; the shape of what is written.
 
 #include "biffgrammar.h"
+#include "xls/diskfile.h"
 #include "xlstestutil.h"
 
 #include <QDir>
@@ -98,6 +99,8 @@ private slots:
     void saveKeepsTheLookOfAWorkbookSheetJsMade();
     void refusesWhatTheFormatCannotHold_data();
     void refusesWhatTheFormatCannotHold();
+    void refusesAFileOverTheSizeLimit();
+    void keepsTheOtherEntriesOfTheFile();
     void writesFilesAtomically();
 };
 
@@ -354,6 +357,80 @@ void TestXlsRoundTrip::refusesWhatTheFormatCannotHold()
     QCOMPARE(error, Error::InvalidContent);
 }
 
+// What is written must open again: a book whose file would be larger than
+// the reader takes is not written, and the file it would replace stays.
+void TestXlsRoundTrip::refusesAFileOverTheSizeLimit()
+{
+    xls::Book book;
+    book.sheets.resize(1);
+    book.sheets[0].name = QStringLiteral("Sayfa1");
+    // Two bytes a character: 130 of the longest texts are more than 8 MiB.
+    for (int row = 0; row < 130; ++row)
+        book.sheets[0].cells[{row, 0}] =
+            text((QString::number(row) + QString(xls::maxTextLength, u'ş')).left(xls::maxTextLength));
+    Error error = Error::None;
+    QVERIFY(xls::writeBook(book, &error).isEmpty());
+    QCOMPARE(error, Error::TooLarge);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("karne.xls"));
+    const QByteArray held = xls::writeBook(sampleBook());
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(held);
+    old.close();
+    QVERIFY(!xls::writeBookFile(book, path, &error));
+    QCOMPARE(error, Error::TooLarge);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), held);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("karne.xls")});
+
+    for (int row = 100; row < 130; ++row)
+        book.sheets[0].cells.erase({row, 0});
+    const QByteArray fits = xls::writeBook(book, &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(fits.size() <= xls::maxFileSize);
+    QVERIFY(xls::readBook(fits, &error));
+}
+
+// Streams and storages beside the workbook stream come back as they were,
+// short ones and long ones, nested ones with their class identifiers.
+void TestXlsRoundTrip::keepsTheOtherEntriesOfTheFile()
+{
+    const QByteArray classId = QByteArray::fromHex("0b0c0d0e0f1011121314151617181920");
+    const std::vector<xls::CompoundEntry> entries = {
+        {{QStringLiteral("\u0005SummaryInformation")}, false, QByteArray(232, 'a'), {}},
+        {{QStringLiteral("_VBA_PROJECT_CUR")}, true, {}, classId},
+        {{QStringLiteral("_VBA_PROJECT_CUR"), QStringLiteral("VBA")}, true, {}, QByteArray(16, '\0')},
+        {{QStringLiteral("_VBA_PROJECT_CUR"), QStringLiteral("VBA"), QStringLiteral("dir")},
+         false,
+         QByteArray(5000, 'd'),
+         {}},
+        {{QStringLiteral("_VBA_PROJECT_CUR"), QStringLiteral("PROJECT")}, false, QByteArray(), {}},
+    };
+    xls::Book book = sampleBook();
+    book.otherEntries = entries;
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> back = xls::readBook(xls::writeBook(book, &error), &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(back);
+    std::vector<xls::CompoundEntry> got = back->otherEntries;
+    const auto byPath = [](const xls::CompoundEntry& a, const xls::CompoundEntry& b) { return a.path < b.path; };
+    std::sort(got.begin(), got.end(), byPath);
+    std::vector<xls::CompoundEntry> want = entries;
+    std::sort(want.begin(), want.end(), byPath);
+    QCOMPARE(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        QCOMPARE(got[i].path, want[i].path);
+        QVERIFY2(got[i] == want[i], qPrintable(want[i].path.join(u'/')));
+    }
+
+    // A stream whose storage is not given first cannot be placed.
+    book.otherEntries = {{{QStringLiteral("yok"), QStringLiteral("akış")}, false, QByteArray("x"), {}}};
+    QVERIFY(xls::writeBook(book, &error).isEmpty());
+    QCOMPARE(error, Error::CannotWrite);
+}
+
 void TestXlsRoundTrip::writesFilesAtomically()
 {
     QTemporaryDir dir;
@@ -372,16 +449,33 @@ void TestXlsRoundTrip::writesFilesAtomically()
     old.close();
 
     QVERIFY(!xls::writeBookFile(sampleBook(), dir.filePath(QStringLiteral("yok/karne.xls")), &error));
-    QCOMPARE(error, Error::CannotWrite);
+    QCOMPARE(error, Error::FolderMissing);
     QVERIFY(!xls::writeBookFile(sampleBook(), dir.path(), &error)); // a directory is in the way
     QCOMPARE(error, Error::CannotWrite);
 
+    // What an interrupted save left beside the file goes with the next save.
+    QFile leftover(xls::temporaryFileFor(path));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(xls::writeBook(sampleBook()));
+    leftover.close();
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     QVERIFY(xls::writeBookFile(sampleBook(), path, &error));
     QCOMPARE(error, Error::None);
     const std::optional<xls::Book> back = xls::readBookFile(path, &error);
     QVERIFY(back);
     QCOMPARE(back->sheets.size(), size_t(3));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("karne ğş.xls")}); // no leftovers
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("karne ğş.xls")});
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                        | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(path) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    // Through a symbolic link, the file it points to is replaced.
+    const QString link = dir.filePath(QStringLiteral("bağ.xls"));
+    QVERIFY(QFile::link(path, link));
+    QVERIFY(xls::writeBookFile(xls::Book{{sampleBook().sheets[2]}, {}, {}}, link, &error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(xls::readBookFile(path, &error)->sheets.size(), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestXlsRoundTrip)

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the fuzz targets check of every book they read: written again, it
+// reads back unchanged, unless the writer refuses it for a reason of its own
+// (a foreign book that does not fit the format, or whose file would pass the
+// size limit that reading and writing share).
+
+#include "xls/xlsbook.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace fuzzcheck {
+
+inline void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+inline bool sameCell(const xls::Cell& a, const xls::Cell& b)
+{
+    // Bit for bit, so that a NaN read from the file compares equal to itself.
+    return a.kind == b.kind && a.text == b.text && a.boolean == b.boolean
+           && std::memcmp(&a.number, &b.number, sizeof a.number) == 0;
+}
+
+inline bool sameSheet(const xls::Sheet& a, const xls::Sheet& b)
+{
+    if (a.name != b.name || a.columnWidths != b.columnWidths || a.cells.size() != b.cells.size())
+        return false;
+    for (auto i = a.cells.begin(), j = b.cells.begin(); i != a.cells.end(); ++i, ++j) {
+        if (i->first != j->first || !sameCell(i->second, j->second))
+            return false;
+    }
+    // A merge of one cell is not written.
+    std::vector<xls::CellRange> merges;
+    for (const xls::CellRange& m : a.merges) {
+        if (m.firstRow != m.lastRow || m.firstCol != m.lastCol)
+            merges.push_back(m);
+    }
+    return merges == b.merges;
+}
+
+// Entries of one storage may come back in another order when two share a name.
+inline std::vector<xls::CompoundEntry> byPath(std::vector<xls::CompoundEntry> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const xls::CompoundEntry& a, const xls::CompoundEntry& b) {
+        return a.path < b.path || (a.path == b.path && a.data < b.data);
+    });
+    return entries;
+}
+
+inline void rewriteAndCompare(const xls::Book& book)
+{
+    xls::Error error = xls::Error::None;
+    const QByteArray written = xls::writeBook(book, &error);
+    if (error == xls::Error::InvalidContent || error == xls::Error::TooLarge)
+        return;
+    check(error == xls::Error::None && !written.isEmpty(), "a book read could not be written");
+    check(written.size() <= xls::maxFileSize, "a file written is larger than the reader takes");
+    const std::optional<xls::Book> again = xls::readBook(written, &error);
+    check(again && error == xls::Error::None, "a book written could not be read");
+    check(again->sheets.size() == book.sheets.size(), "sheet count changed");
+    for (size_t i = 0; i < book.sheets.size(); ++i)
+        check(sameSheet(book.sheets[i], again->sheets[i]), "sheet changed");
+    check(byPath(again->otherEntries) == byPath(book.otherEntries), "the file's other entries changed");
+}
+
+} // namespace fuzzcheck
