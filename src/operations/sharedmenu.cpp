@@ -120,6 +120,14 @@ std::vector<SharedItem> sharedItems(const MenuVariant& v)
     return items;
 }
 
+MenuTable tableOf(const std::vector<SharedItem>& items)
+{
+    MenuTable table;
+    for (const SharedItem& item : items)
+        table.push_back(item.entry);
+    return table;
+}
+
 } // namespace
 
 MenuVariant termMenuVariant()
@@ -133,19 +141,14 @@ MenuVariant termMenuVariant()
     return v;
 }
 
-MenuTable sharedMenuTable(const MenuVariant& variant)
-{
-    MenuTable table;
-    for (const SharedItem& item : sharedItems(variant))
-        table.push_back(item.entry);
-    return table;
-}
+MenuTable sharedMenuTable(const MenuVariant& variant) { return tableOf(sharedItems(variant)); }
 
 void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant, ResetEnding resetEnding,
                    GoHomeOrder homeOrder)
 {
-    page->buildMenus(sharedMenuTable(variant));
-    for (const SharedItem& item : sharedItems(variant)) {
+    const std::vector<SharedItem> items = sharedItems(variant);
+    page->buildMenus(tableOf(items));
+    for (const SharedItem& item : items) {
         std::function<void()> handler;
         switch (item.operation) {
         case Operation::None:
