@@ -183,7 +183,6 @@ bool GradeWorkbook::saveAs()
     }
     application.quit();
     m_shell.resetEveryPage(m_shell.home());
-    m_shell.setCurrentFile(QString());
     return true;
 }
 
@@ -215,7 +214,6 @@ void GradeWorkbook::save()
     home->showPage();
     application.quit();
     m_shell.resetEveryPage(home);
-    m_shell.setCurrentFile(QString());
 }
 
 void GradeWorkbook::open()
