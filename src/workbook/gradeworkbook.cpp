@@ -174,7 +174,6 @@ bool GradeWorkbook::saveAs()
     if (!file || file->isEmpty())
         return false;
     spreadsheet::Application application;
-    application.setVisible(false);
     spreadsheet::Workbook* book = application.addWorkbook();
     spreadsheet::Workbook* active = nullptr;
     if (!writeWorkbook(m_shell, *book, true) || !(active = application.activeWorkbook()) || !active->saveAs(*file)) {
@@ -204,7 +203,6 @@ void GradeWorkbook::save()
     }
     spreadsheet::Application application;
     spreadsheet::Workbook* book = application.openWorkbook(file);
-    application.setVisible(false);
     if (!book || !writeWorkbook(m_shell, *book, false) || !book->save()) {
         warnNotSaved(application.failure());
         return;
@@ -225,7 +223,6 @@ void GradeWorkbook::open()
         return;
     spreadsheet::Application application;
     spreadsheet::Workbook* book = application.openWorkbook(*file);
-    application.setVisible(false);
     StoredValues stored;
     if (!book || !stored.read(*book)) {
         warnNotOpened(application.failure());

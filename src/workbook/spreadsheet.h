@@ -114,10 +114,6 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // The application has no window to show; the flag is only kept.
-    void setVisible(bool visible) { m_visible = visible; }
-    bool visible() const { return m_visible; }
-
     // The workbooks collection. A new workbook has the three worksheets
     // "Sayfa1", "Sayfa2" and "Sayfa3"; it belongs to no file until saved.
     Workbook* addWorkbook();
@@ -135,7 +131,6 @@ public:
 private:
     std::vector<std::unique_ptr<Workbook>> m_workbooks;
     QString m_failure;
-    bool m_visible = false;
 };
 
 } // namespace spreadsheet
