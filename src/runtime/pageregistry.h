@@ -34,7 +34,6 @@ public:
     // Ends the program's pages: closes every one without its close guard
     // and creates none again.
     void closeAll();
-    bool closing() const { return m_closing; }
 
 signals:
     // A page other than the home page was closed through its window.
