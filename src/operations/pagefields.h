@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+// How the reset of every page ends when a page's Yenile runs it (or its Yeni
+// answered No): showing that page, or changing no page's visibility.
+enum class ResetEnding { ShowThisPage, ShowNothing };
+
 // The fields of a page that the operations over every page touch, as its
 // page kind gives them, each list in the order they are touched. Reading a
 // field of a closed page creates the page again, so the order is part of
@@ -17,6 +21,10 @@ struct PageFields {
     QStringList resetTicks;
     QStringList resetBoxes;
     bool hiddenByReset = false;
+    ResetEnding resetEnding = ResetEnding::ShowThisPage;
+
+    // Select all takes the whole text of these boxes, in this order.
+    QStringList selectAllBoxes;
 
     // Whether anything is entered, asked in three rounds over every page: a
     // text in the first fields (the header, the result a page ends with),

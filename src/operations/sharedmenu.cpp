@@ -143,8 +143,7 @@ MenuVariant termMenuVariant()
 
 MenuTable sharedMenuTable(const MenuVariant& variant) { return tableOf(sharedItems(variant)); }
 
-void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant, ResetEnding resetEnding,
-                   GoHomeOrder homeOrder)
+void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant, GoHomeOrder homeOrder)
 {
     const std::vector<SharedItem> items = sharedItems(variant);
     page->buildMenus(tableOf(items));
@@ -181,9 +180,7 @@ void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant
             handler = [page, &ops] { ops.selectAll(page); };
             break;
         case Operation::Reset:
-            handler = [page, &ops, resetEnding] {
-                ops.resetEveryPage(resetEnding == ResetEnding::ShowThisPage ? page : nullptr);
-            };
+            handler = [page, &ops] { ops.resetFrom(page); };
             break;
         case Operation::GoTo:
             if (item.target == homePage && homeOrder == GoHomeOrder::ShowHomeFirst)

@@ -26,8 +26,6 @@ MenuVariant termMenuVariant();
 
 MenuTable sharedMenuTable(const MenuVariant& variant);
 
-// How Yenile ends on a page: showing the page, or changing no visibility.
-enum class ResetEnding { ShowThisPage, ShowNothing };
 // How the go-to item "Ana Sayfa" moves: most pages show the home page and
 // then hide themselves; the term menu pages hide first, as their buttons do.
 enum class GoHomeOrder { ShowHomeFirst, HideThisPageFirst };
@@ -37,5 +35,4 @@ enum class GoHomeOrder { ShowHomeFirst, HideThisPageFirst };
 // Çıkış, the edit items, Yenile, the go-to items, the help items and the
 // pop-up items; installs the close guard and the pop-up menu.
 void addSharedMenu(Page* page, SharedOperations& operations, const MenuVariant& variant,
-                   ResetEnding resetEnding = ResetEnding::ShowThisPage,
                    GoHomeOrder homeOrder = GoHomeOrder::ShowHomeFirst);

@@ -54,6 +54,9 @@ public:
     // `showAfter` (nullptr: no page is shown or hidden). It also forgets the
     // current file, so that a later Save cannot write over another workbook.
     virtual void resetEveryPage(Page* showAfter) = 0;
+    // Düzen > Yenile on `page`: the reset of every page, ending as the
+    // page's kind says (ResetEnding).
+    virtual void resetFrom(Page* page) = 0;
 
     // The close guard of every page: true lets the window close. Yes runs
     // Save As, and a Save As that did not complete keeps the window open.
@@ -79,7 +82,7 @@ public:
     virtual void cut(Page* page) = 0;
     virtual void copy(Page* page) = 0;
     virtual void paste(Page* page) = 0;
-    // Selects the whole text of the page's own Text1, then of its Text2.
+    // Selects the whole text of the boxes its page kind names for it.
     virtual void selectAll(Page* page) = 0;
 
     // Yardım: the about and contact boxes.

@@ -4,7 +4,6 @@
 #include "runtime/dialogs.h"
 #include "school/sharedfields.h"
 
-#include <QAction>
 #include <QApplication>
 
 Shell::Shell(PageRegistry& registry) : m_registry(registry) {}
@@ -74,6 +73,12 @@ void Shell::resetEveryPage(Page* showAfter)
         showAfter->showPage();
 }
 
+void Shell::resetFrom(Page* page)
+{
+    const bool showsPage = page && fieldsOf(page->pageName()).resetEnding == ResetEnding::ShowThisPage;
+    resetEveryPage(showsPage ? page : nullptr);
+}
+
 bool Shell::anythingEntered()
 {
     // Every field is read every time, round by round in start-up order;
@@ -122,11 +127,7 @@ void Shell::newOperation(Page* page)
         saveAs();
         break;
     case Dialogs::Answer::No:
-        // The page's own Yenile knows which page, if any, it shows after.
-        if (QAction* reset = page ? page->action(QStringLiteral("mnuyenile")) : nullptr)
-            reset->trigger();
-        else
-            resetEveryPage(page);
+        resetFrom(page);
         break;
     default:
         break;
@@ -210,7 +211,7 @@ void Shell::paste(Page* page)
 
 void Shell::selectAll(Page* page)
 {
-    for (const QString& name : {QStringLiteral("Text1"), QStringLiteral("Text2")})
+    for (const QString& name : fieldsOf(page->pageName()).selectAllBoxes)
         if (TextBox* box = page->textBox(name))
             box->setSelection(0, int(box->text().size()));
 }

@@ -30,6 +30,7 @@ public:
     void copyClass(const QString& text) override;
 
     void resetEveryPage(Page* showAfter) override;
+    void resetFrom(Page* page) override;
     bool anythingEntered();
     bool closeGuard(Page* page) override;
 

@@ -428,6 +428,28 @@ private slots:
         QCOMPARE(name->selectedText(), QStringLiteral("Ali Veli"));
     }
 
+    // Tümünü Seç selects the whole text of a page's Text1 and Text2, on
+    // every page kind, wherever the focus is.
+    void selectAllTakesTextOneAndTwo_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("term menu page") << "Form14";
+        QTest::newRow("subject page") << "form3";
+        QTest::newRow("term average page") << "form26";
+        QTest::newRow("year-end page") << "form28";
+    }
+    void selectAllTakesTextOneAndTwo()
+    {
+        QFETCH(QString, page);
+        StartedProgram program;
+        Page* p = program.shell().page(page);
+        p->setText("Text1", "85");
+        p->setText("Text2", "90");
+        p->action("mnutumunusec")->trigger();
+        QCOMPARE(p->textBox("Text1")->selectedText(), QStringLiteral("85"));
+        QCOMPARE(p->textBox("Text2")->selectedText(), QStringLiteral("90"));
+    }
+
     void popupOnTheHomePage()
     {
         StartedProgram program;

@@ -340,7 +340,7 @@ void TermAveragePage::clearPage()
 
 // What the operations over every page touch here: the header; the reset
 // empties the eight values, and each of them is entered data, the term OSP
-// first.
+// first; select all takes the first two score fields.
 PageFields sharedFields()
 {
     PageFields f = PageFields::withHeader(nameBox, classBox);
@@ -348,6 +348,7 @@ PageFields sharedFields()
         f.resetBoxes << textBoxName(n);
     f.enteredTexts = {termOspField};
     f.typedValues = f.resetBoxes;
+    f.selectAllBoxes = {textBoxName(1), textBoxName(2)};
     return f;
 }
 

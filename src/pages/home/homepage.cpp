@@ -85,10 +85,12 @@ void HomePage::showReadMe(bool shown)
 
 void addHomePage(SharedOperations& operations)
 {
-    // The reset empties the name and the class, which are entered data.
+    // The reset empties the name and the class, which are entered data and
+    // what select all takes.
     PageFields shared;
     shared.resetBoxes = {HomeField::name, HomeField::className};
     shared.enteredTexts = shared.resetBoxes;
+    shared.selectAllBoxes = shared.resetBoxes;
     operations.addPage(
         homePage, [&operations] { return new HomePage(operations); }, shared);
 }

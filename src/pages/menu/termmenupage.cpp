@@ -146,7 +146,7 @@ TermMenuPage::TermMenuPage(SharedOperations& operations, const TermMenuDesign& d
         connect(button(buttonName(i + 1)), &QPushButton::clicked, this, [this, &steps] { runSteps(steps); });
     }
 
-    addSharedMenu(this, m_operations, termMenuVariant(), ResetEnding::ShowThisPage, GoHomeOrder::HideThisPageFirst);
+    addSharedMenu(this, m_operations, termMenuVariant(), GoHomeOrder::HideThisPageFirst);
 
     // The restored window: a 304 x 202 pixel client area in the middle of
     // the screen. The page itself starts maximised.
@@ -198,9 +198,11 @@ void TermMenuPage::runSteps(const MenuButtonSteps& steps)
 
 void addTermMenuPages(SharedOperations& operations)
 {
-    // Of the operations over every page only the header reaches here.
+    // Of the operations over every page only the header and select all,
+    // which takes the name and then the class, reach here.
+    PageFields shared = PageFields::withHeader(nameBox, classBox);
+    shared.selectAllBoxes = {nameBox, classBox};
     for (const TermMenuDesign& design : designs())
         operations.addPage(
-            design.page, [&operations, &design] { return new TermMenuPage(operations, design); },
-            PageFields::withHeader(nameBox, classBox));
+            design.page, [&operations, &design] { return new TermMenuPage(operations, design); }, shared);
 }

@@ -113,7 +113,7 @@ std::vector<PlacedControl> design(const SubjectRow& row)
 
 // What the operations over every page touch here: the header; the reset
 // unticks every entry, then empties every mark and result box; the term
-// mark and the ticks are entered data.
+// mark and the ticks are entered data; select all takes the first two marks.
 PageFields sharedFields()
 {
     PageFields f = PageFields::withHeader(nameBox, classBox);
@@ -125,6 +125,7 @@ PageFields sharedFields()
         f.resetBoxes << box;
     f.enteredTexts = {SubjectField::results[SubjectField::termMark]};
     f.enteredTicks = f.resetTicks;
+    f.selectAllBoxes = {markBox(1), markBox(2)};
     return f;
 }
 
@@ -158,7 +159,7 @@ SubjectPage::SubjectPage(SharedOperations& operations, const SubjectRow& row)
     connect(button("Command4"), &QPushButton::clicked, this, &SubjectPage::clear);
     connect(button("Command5"), &QPushButton::clicked, this, &SubjectPage::calculate);
 
-    addSharedMenu(this, operations, MenuVariant{}, ResetEnding::ShowThisPage,
+    addSharedMenu(this, operations, MenuVariant{},
                   row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
     // The designed client area, taken when the user restores the window.
     setClientArea(QSize(twipsToPixels(1740), twipsToPixels(3030)));

@@ -106,8 +106,7 @@ YearEndPage::YearEndPage(SharedOperations& operations) : Page(yearEndPage), m_op
     connect(button(QStringLiteral("Command3")), &QPushButton::clicked, this, [this] { clear(); });
     connect(button(QStringLiteral("Command4")), &QPushButton::clicked, this, [this] { compute(); });
 
-    // Yenile here empties every page and leaves every page shown or hidden as it is.
-    addSharedMenu(this, m_operations, MenuVariant{}, ResetEnding::ShowNothing);
+    addSharedMenu(this, m_operations, MenuVariant{});
 }
 
 void YearEndPage::initialise()
@@ -190,16 +189,20 @@ void YearEndPage::compute()
 }
 
 // What the operations over every page touch here: the header; the reset
-// empties the seven fields and hides the page; the placement score, then
-// the marks and OSPs typed in, are entered data.
+// empties the seven fields and hides the page, and the reset that this
+// page's Yenile runs shows no page; the placement score, then the marks and
+// OSPs typed in, are entered data; select all takes the sixth- and
+// seventh-grade marks.
 PageFields sharedFields()
 {
     PageFields shared = PageFields::withHeader(nameLabel, classLabel);
     shared.resetBoxes = fieldNames();
     shared.hiddenByReset = true;
+    shared.resetEnding = ResetEnding::ShowNothing;
     shared.enteredTexts = {QStringLiteral("Text7")};
     for (const YearEnd::InputField& input : YearEnd::inputFields())
         shared.typedValues << input.name;
+    shared.selectAllBoxes = {YearEnd::inputFields()[0].name, YearEnd::inputFields()[1].name};
     return shared;
 }
 
