@@ -5,6 +5,7 @@
 #include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
+#include "runtime/pagefont.h"
 #include "runtime/placedcontrol.h"
 #include "subjectresults.h"
 
@@ -180,7 +181,8 @@ void SubjectPage::addControls()
             tabOrder << c.name;
     }
     setTabOrder(tabOrder);
-    setFont(QFont(QStringLiteral("Arial"), 10));
+    // What the page's own font reaches, its menu bar, stands larger.
+    setFont(pageFont(10));
 }
 
 void SubjectPage::initialise()

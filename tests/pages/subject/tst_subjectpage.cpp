@@ -1,6 +1,7 @@
 #include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
+#include "runtime/pagefont.h"
 #include "school/subjecttable.h"
 #include "support/activation.h"
 #include "support/mouse.h"
@@ -9,7 +10,9 @@
 #include "support/startedprogram.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 
@@ -86,7 +89,7 @@ private slots:
         Page* master = program.registry().existing(layoutMasterPage);
         for (QWidget* control : p->surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QCOMPARE(control->pos(), master->control(control->objectName())->pos());
-        QCOMPARE(p->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(QFontInfo(p->menuBar()->font()).family(), pageFontFamily);
         QCOMPARE(p->font().pointSize(), 10);
         QCOMPARE(p->textBox("Text1")->font(), QApplication::font(p->textBox("Text1")));
         // The subject pages' menu bar: no go-to item for Form25, "sagkopyala".
