@@ -3,24 +3,35 @@
 namespace {
 
 // What both terms' pages of a subject share. The forward button names the
-// next subject (the last subject's leads to the term average page).
+// next subject (the last subject's leads to the term average page). A
+// common-exam subject has a short name for the term average page's
+// messages. The grade workbook's term worksheets name every subject in
+// column A, the Term II sheet two of them in words of its own.
 struct Subject {
     int weeklyHours, commonExamEntry, commonExamWeight;
     const char16_t* forwardCaption;
+    const char16_t* shortName; // none without a common exam
+    const char16_t* sheetName;
+    const char16_t* termIISheetName = nullptr; // none: as on the Term I sheet
 };
 constexpr Subject subjects[11] = {
-    {5, 2, 4, u"İleri (Mat.)"}, // Türkçe
-    {4, 2, 4, u"İleri (Fen ve Tek.)"}, // Matematik
-    {4, 2, 4, u"İleri (TC İnkılap)"}, // Fen ve Teknoloji
-    {2, 1, 2, u"İleri (İng.)"}, // TC İnkılap Tarihi ve Atatürkçülük
-    {4, 2, 2, u"İleri (Din Kültürü)"}, // İngilizce
-    {2, 1, 2, u"İleri (Beden Eğt.)"}, // Din Kültürü ve Ahlak Bilgisi
-    {2, 0, 0, u"İleri (Vatandaşlık)"}, // Beden Eğitimi
-    {1, 0, 0, u"İleri (Müzik)"}, // Vatandaşlık ve Demokrasi Eğitimi
-    {1, 0, 0, u"İleri (Gör. Sanat.)"}, // Müzik
-    {1, 0, 0, u"İleri (Tek. Tas.)"}, // Görsel Sanatlar
-    {2, 0, 0, u"İleri (Ortalama)"}, // Teknoloji ve Tasarım
+    {5, 2, 4, u"İleri (Mat.)", u"Türkçe", u"TÜRKÇE"},
+    {4, 2, 4, u"İleri (Fen ve Tek.)", u"Matematik", u"MATEMATİK"},
+    {4, 2, 4, u"İleri (TC İnkılap)", u"Fen ve Tek.", u"FEN VE TEKNOLOJİ"},
+    {2, 1, 2, u"İleri (İng.)", u"TC İnk. Tar. ve Ata.", u"TC İnk. Tar. ve Ata.", u"TC İNKILAP TARİHİ VE ATATÜRKÇÜLÜK"},
+    {4, 2, 2, u"İleri (Din Kültürü)", u"İngilizce", u"İNGİLİZCE"},
+    {2, 1, 2, u"İleri (Beden Eğt.)", u"Din Kül. ve Ahl. Bil.", u"Din Kül. ve Ahl. Bil.",
+     u"DİN KÜLTÜRÜ VE AHLAK BİLGİSİ"},
+    {2, 0, 0, u"İleri (Vatandaşlık)", nullptr, u"BEDEN EĞİTİMİ"},
+    {1, 0, 0, u"İleri (Müzik)", nullptr, u"Vatan. ve Dem. Eğt."},
+    {1, 0, 0, u"İleri (Gör. Sanat.)", nullptr, u"MÜZİK"},
+    {1, 0, 0, u"İleri (Tek. Tas.)", nullptr, u"GÖRSEL SANATLAR"},
+    {2, 0, 0, u"İleri (Ortalama)", nullptr, u"TEKNOLOJİ VE TASARIM"},
 };
+
+// Score field N of a term average page and the subject whose common-exam
+// score it holds, at position N - 1.
+constexpr int subjectOfScoreField(int scoreField) { return scoreField - 1; }
 
 constexpr bool commonExamsComeFirst()
 {
@@ -30,6 +41,15 @@ constexpr bool commonExamsComeFirst()
     return true;
 }
 static_assert(commonExamsComeFirst(), "a score field for each of the first subjects, and only for them");
+
+constexpr bool shortNamesForCommonExams()
+{
+    for (const Subject& s : subjects)
+        if ((s.commonExamEntry != 0) != (s.shortName != nullptr))
+            return false;
+    return true;
+}
+static_assert(shortNamesForCommonExams(), "a short name for each common-exam subject, and only for them");
 
 struct PageData {
     Term term;
@@ -81,7 +101,9 @@ std::vector<SubjectRow> buildRows()
                         QString::fromUtf16(s.forwardCaption),
                         k + 1 < 11 ? QString::fromUtf16(pages[i + 1].page) : termAveragePage(p.term),
                         p.forwardDesignWidth, s.weeklyHours, s.commonExamEntry, s.commonExamWeight,
-                        s.commonExamEntry ? k + 1 : 0, p.homeButtonHidesFirst, p.homeItemHidesFirst});
+                        s.shortName ? QString::fromUtf16(s.shortName) : QString(),
+                        QString::fromUtf16(p.term == Term::II && s.termIISheetName ? s.termIISheetName : s.sheetName),
+                        p.homeButtonHidesFirst, p.homeItemHidesFirst});
     }
     return rows;
 }
@@ -123,6 +145,22 @@ QStringList subjectPages(Term term)
 
 CommonExam commonExam(int scoreField)
 {
-    const Subject& s = subjects[scoreField - 1];
+    const Subject& s = subjects[subjectOfScoreField(scoreField)];
     return {s.commonExamEntry, s.commonExamWeight};
+}
+
+int scoreField(const SubjectRow& row)
+{
+    for (int field = 1; field <= commonExamSubjects; ++field)
+        if (subjectOfScoreField(field) == row.subject)
+            return field;
+    return 0;
+}
+
+const SubjectRow& scoreFieldSubject(Term term, int scoreField)
+{
+    for (const SubjectRow& row : subjectRows())
+        if (row.term == term && row.subject == subjectOfScoreField(scoreField))
+            return row;
+    qFatal("no subject page for score field %d", scoreField);
 }

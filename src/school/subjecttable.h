@@ -19,7 +19,8 @@ struct SubjectRow {
     int weeklyHours; // the AOP weight
     int commonExamEntry; // 1 or 2: the exam whose mark is the common-exam mark; 0 none
     int commonExamWeight;
-    int scoreField; // its score field on the term average page, 1 to 6; 0 none
+    QString shortName; // a common-exam subject as the term average page's messages name it
+    QString sheetName; // column A of its row on its term's worksheet of the grade workbook
     // How "Ana Sayfa" leaves the page: most pages show the home page and then
     // hide themselves; these hide themselves first.
     bool homeButtonHidesFirst; // Command1
@@ -42,6 +43,11 @@ struct CommonExam {
     int weight;
 };
 CommonExam commonExam(int scoreField);
+// The score field, 1 to 6, that a subject page feeds on its term average
+// page; 0 for a subject without a common exam.
+int scoreField(const SubjectRow& row);
+// The subject page of a term whose common-exam score a score field holds.
+const SubjectRow& scoreFieldSubject(Term term, int scoreField);
 
 // The page whose controls give every subject page its layout: the first one.
 extern const QString layoutMasterPage;

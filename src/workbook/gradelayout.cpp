@@ -48,24 +48,7 @@ constexpr RowColumn rowColumns[] = {
     {u'V', u"VAKO PUANI", 0, SubjectField::ospShare},
 };
 
-// Column A of rows 4 to 14, by subject; the two terms differ in rows 7 and 9.
-struct SubjectName {
-    const char16_t* term1;
-    const char16_t* term2;
-};
-constexpr SubjectName subjectNames[] = {
-    {u"TÜRKÇE", u"TÜRKÇE"},
-    {u"MATEMATİK", u"MATEMATİK"},
-    {u"FEN VE TEKNOLOJİ", u"FEN VE TEKNOLOJİ"},
-    {u"TC İnk. Tar. ve Ata.", u"TC İNKILAP TARİHİ VE ATATÜRKÇÜLÜK"},
-    {u"İNGİLİZCE", u"İNGİLİZCE"},
-    {u"Din Kül. ve Ahl. Bil.", u"DİN KÜLTÜRÜ VE AHLAK BİLGİSİ"},
-    {u"BEDEN EĞİTİMİ", u"BEDEN EĞİTİMİ"},
-    {u"Vatan. ve Dem. Eğt.", u"Vatan. ve Dem. Eğt."},
-    {u"MÜZİK", u"MÜZİK"},
-    {u"GÖRSEL SANATLAR", u"GÖRSEL SANATLAR"},
-    {u"TEKNOLOJİ VE TASARIM", u"TEKNOLOJİ VE TASARIM"},
-};
+// Rows 4 to 14: one for each subject, in subject order.
 constexpr int firstSubjectRow = 4;
 
 class Builder {
@@ -103,19 +86,18 @@ void termSheet(Builder& b, Term term)
     b.value(QStringLiteral("a2"), homePage, HomeField::name);
     b.text(QStringLiteral("b1"), QStringLiteral("Sınıfı"));
     b.value(QStringLiteral("b2"), homePage, HomeField::className);
-    b.text(QStringLiteral("a3"), QStringLiteral("DERSİN ADI"));
-    for (int subject = 0; subject < int(std::size(subjectNames)); ++subject)
-        b.text(QStringLiteral("A%1").arg(firstSubjectRow + subject),
-               str(term == Term::I ? subjectNames[subject].term1 : subjectNames[subject].term2));
-    for (const RowColumn& column : rowColumns)
-        b.text(QChar(column.letter) + QStringLiteral("3"), str(column.header));
-
     std::vector<const SubjectRow*> rows;
     for (const SubjectRow& row : subjectRows())
         if (row.term == term)
             rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(),
                      [](const SubjectRow* a, const SubjectRow* b) { return a->subject < b->subject; });
+
+    b.text(QStringLiteral("a3"), QStringLiteral("DERSİN ADI"));
+    for (const SubjectRow* row : rows)
+        b.text(QStringLiteral("A%1").arg(firstSubjectRow + row->subject), row->sheetName);
+    for (const RowColumn& column : rowColumns)
+        b.text(QChar(column.letter) + QStringLiteral("3"), str(column.header));
     for (const SubjectRow* row : rows) {
         for (const RowColumn& column : rowColumns) {
             // The layout names column I in upper case, the others in lower case.

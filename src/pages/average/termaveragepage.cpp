@@ -58,16 +58,9 @@ const TermDesign termII{Term::II,
 
 Term otherTerm(Term term) { return term == Term::I ? Term::II : Term::I; }
 
-// The six common-exam subjects as the score fields' labels and messages
-// name them.
-struct ScoreSubject {
-    const char16_t* caption;
-    const char16_t* shortName;
-};
-constexpr ScoreSubject scoreSubjects[TermAverage::scoreFieldCount] = {
-    {u"TÜRKÇE", u"Türkçe"},           {u"MATEMATİK", u"Matematik"},
-    {u"FEN VE TEK.", u"Fen ve Tek."}, {u"T.C. İNK. VE ATA.", u"TC İnk. Tar. ve Ata."},
-    {u"İNGİLİZCE", u"İngilizce"},     {u"DİN KÜL. VE AHL. BİL.", u"Din Kül. ve Ahl. Bil."},
+// The score fields' labels, one for each common-exam subject.
+constexpr const char16_t* scoreCaptions[TermAverage::scoreFieldCount] = {
+    u"TÜRKÇE", u"MATEMATİK", u"FEN VE TEK.", u"T.C. İNK. VE ATA.", u"İNGİLİZCE", u"DİN KÜL. VE AHL. BİL.",
 };
 
 using Kind = PlacedControl::Kind;
@@ -93,7 +86,7 @@ std::vector<PlacedControl> designedControls(const TermDesign& term)
     };
     for (int k = 1; k <= TermAverage::scoreFieldCount; ++k) {
         const auto& [labelAt, boxAt] = scoreFields[k - 1];
-        d.push_back({Kind::Label, labelName(k), labelAt, QString::fromUtf16(scoreSubjects[k - 1].caption), score});
+        d.push_back({Kind::Label, labelName(k), labelAt, QString::fromUtf16(scoreCaptions[k - 1]), score});
         d.push_back({Kind::TextBox, textBoxName(k), boxAt, {}, score});
     }
     const std::vector<PlacedControl> rest = {
@@ -128,7 +121,6 @@ public:
 private:
     QString scoreMessage(int scoreField) const;
     QString fieldOf(const QString& page, const QString& name);
-    QString scoreSubjectPage(int scoreField) const;
     bool scoreIsFed(int scoreField);
 
     bool checkScoreOnLeaving(int scoreField);
@@ -224,26 +216,18 @@ void TermAveragePage::applyAopLock()
 
 QString TermAveragePage::scoreMessage(int scoreField) const
 {
-    const ScoreSubject& subject = scoreSubjects[scoreField - 1];
+    const SubjectRow& subject = scoreFieldSubject(m_design.term, scoreField);
     return QStringLiteral("Ya %1 %2 dersine giderek  %3. Sınav(VAKO) puanını giriniz ya da %1 VAKO %2 "
                           "puanını(0-100 Arasında kat sayısız olarak) Giriniz.")
-        .arg(m_design.termWord, QString::fromUtf16(subject.shortName), QString::number(commonExam(scoreField).entry));
+        .arg(m_design.termWord, subject.shortName, QString::number(subject.commonExamEntry));
 }
 
 // A field of another page; a page that was closed is created again for the
-// read. A score field without a subject page reads as empty.
+// read.
 QString TermAveragePage::fieldOf(const QString& page, const QString& name)
 {
-    Page* source = page.isEmpty() ? nullptr : m_operations.page(page);
+    Page* source = m_operations.page(page);
     return source ? source->text(name) : QString();
-}
-
-QString TermAveragePage::scoreSubjectPage(int scoreField) const
-{
-    for (const SubjectRow& row : subjectRows())
-        if (row.term == m_design.term && row.scoreField == scoreField)
-            return row.page;
-    return {};
 }
 
 // A score counts as weighted already when it equals its subject page's OSP
@@ -251,7 +235,8 @@ QString TermAveragePage::scoreSubjectPage(int scoreField) const
 // (the share appears only with the subject page's Hesapla).
 bool TermAveragePage::scoreIsFed(int scoreField)
 {
-    const QString share = fieldOf(scoreSubjectPage(scoreField), SubjectField::results[SubjectField::ospShare]);
+    const QString share =
+        fieldOf(scoreFieldSubject(m_design.term, scoreField).page, SubjectField::results[SubjectField::ospShare]);
     return text(textBoxName(scoreField)) == share || m_fed[scoreField - 1];
 }
 

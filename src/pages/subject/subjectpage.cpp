@@ -227,7 +227,7 @@ void SubjectPage::feedCommonExam()
     if (score.isEmpty())
         return;
     if (auto* average = dynamic_cast<CommonExamFeed*>(m_operations.page(termAveragePage(m_row.term))))
-        average->feedScore(m_row.scoreField, score);
+        average->feedScore(scoreField(m_row), score);
 }
 
 void SubjectPage::calculate()
