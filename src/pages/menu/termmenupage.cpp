@@ -148,9 +148,9 @@ TermMenuPage::TermMenuPage(SharedOperations& operations, const TermMenuDesign& d
 
     addSharedMenu(this, m_operations, termMenuVariant(), GoHomeOrder::HideThisPageFirst);
 
-    // The restored window: a 304 x 202 pixel client area in the middle of
-    // the screen. The page itself starts maximised.
-    setClientArea(QSize(304, 202));
+    // The restored window: the designed client area in the middle of the
+    // screen. The page itself starts maximised.
+    setClientArea(QSize(twipsToPixels(4560), twipsToPixels(3030)));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     setWindowState(Qt::WindowMaximized);
