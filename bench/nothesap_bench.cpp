@@ -2,6 +2,7 @@
 #include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
+#include "school/sharedfields.h"
 #include "school/subjecttable.h"
 #include "support/scripteddialogs.h"
 
@@ -33,23 +34,32 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The page and the button that a round needs: a run without one would
+// measure less than it says, so it stops.
+Page* pageOf(Shell& shell, const QString& name)
+{
+    Page* page = shell.page(name);
+    if (!page)
+        qFatal("the program has no page %s", qPrintable(name));
+    return page;
+}
+
 void click(Page* page, const char* button)
 {
-    if (page)
-        if (CommandButton* b = page->button(QString::fromLatin1(button)))
-            b->click();
+    CommandButton* b = page->button(QString::fromLatin1(button));
+    if (!b)
+        qFatal("page %s has no button %s", qPrintable(page->pageName()), button);
+    b->click();
 }
 
 // Every entry of every subject page ticked and filled, every page computed.
 void fillAndCompute(Shell& shell)
 {
-    shell.home()->setText(QStringLiteral("Text1"), QStringLiteral("Ayşe Yılmaz"));
-    shell.home()->setText(QStringLiteral("Text2"), QStringLiteral("8A"));
+    shell.home()->setText(HomeField::name, QStringLiteral("Ayşe Yılmaz"));
+    shell.home()->setText(HomeField::className, QStringLiteral("8A"));
     int mark = 60;
     for (const QString& name : subjectPageNames()) {
-        Page* page = shell.page(name);
-        if (!page)
-            continue;
+        Page* page = pageOf(shell, name);
         for (int n = 1; n <= 14; ++n) {
             page->checkBox(checkBoxName(n))->setValue(1);
             page->setText(textBoxName(n), NumberText::format(mark));
@@ -57,13 +67,12 @@ void fillAndCompute(Shell& shell)
         }
         click(page, "Command5");
     }
-    click(shell.page(QStringLiteral("form26")), "Command5");
-    click(shell.page(QStringLiteral("form27")), "Command5");
-    if (Page* yearEnd = shell.page(QStringLiteral("form28"))) {
-        yearEnd->setText(QStringLiteral("Text1"), QStringLiteral("85"));
-        yearEnd->setText(QStringLiteral("Text2"), QStringLiteral("88,5"));
-        click(yearEnd, "Command4");
-    }
+    for (Term term : {Term::I, Term::II})
+        click(pageOf(shell, termAveragePage(term)), "Command5");
+    Page* yearEnd = pageOf(shell, yearEndPage);
+    yearEnd->setText(QStringLiteral("Text1"), QStringLiteral("85"));
+    yearEnd->setText(QStringLiteral("Text2"), QStringLiteral("88,5"));
+    click(yearEnd, "Command4");
 }
 
 // The offscreen platform says for every shown page that it cannot raise it.
