@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(home->text("Text1"), QString());
         QCOMPARE(home->text("Text2"), QString());
         for (const QString& name : subjectPageNames())
-            QCOMPARE(registry.existing(name)->button("Command2")->width(), startupForwardButtonWidth);
+            QCOMPARE(registry.existing(name)->button("Command2")->width(), 140);
     }
 
     // Restored from maximised, a page shows the client area it was drawn

@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!p->textBox("Text16")->isReadOnly());
         QCOMPARE(p->text("Command3"), back);
         QCOMPARE(p->text("Command2"), forward);
-        QCOMPARE(p->button("Command2")->width(), startupForwardButtonWidth);
+        QCOMPARE(p->button("Command2")->width(), 140);
         QVERIFY(!p->button("Command5")->isEnabled());
         for (int n = 1; n <= 14; ++n) {
             QCOMPARE(p->checkBox(checkBoxName(n))->value(), 0);
