@@ -219,10 +219,14 @@ bool Page::isMenuShortcut(const QKeySequence& keys) const
 
 void Page::setClientArea(QSize size, std::optional<QPoint> place)
 {
-    const int menuBarHeight = menuBar()->sizeHint().height();
+    // The menu bar as high as the window's layout makes it at the page's
+    // width: its height for that width, where it gives one.
+    int menuBarHeight = menuBar()->heightForWidth(size.width());
+    if (menuBarHeight < 0)
+        menuBarHeight = menuBar()->sizeHint().height();
     const QSize window(size.width(), size.height() + menuBarHeight);
     if (place)
-        setGeometry(QRect(*place - QPoint(0, menuBarHeight), window));
+        setGeometry(QRect(*place, window));
     else
         resize(window);
 }

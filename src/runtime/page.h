@@ -64,8 +64,9 @@ public:
     void onMenu(const QString& name, std::function<void(int)> handler);
 
     // The restored window's client area, the page's background below the
-    // menu bar, as the page was drawn: its size and, for a page that has a
-    // place of its own on the screen, where its top left corner stands.
+    // menu bar, as the page was drawn: its size (the window is as much
+    // higher as the menu bar) and, for a page that has a place of its own on
+    // the screen, where the window's top left corner stands, the menu bar's.
     // Called once the menus are built.
     void setClientArea(QSize size, std::optional<QPoint> place = std::nullopt);
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -55,7 +56,8 @@ private slots:
     }
 
     // Restored from maximised, a page shows the client area it was drawn
-    // with below its menu bar, where it has a place of its own there.
+    // with below its menu bar; a page with a place of its own has its
+    // window's top left corner, the menu bar's, there.
     void restoredPageShowsItsDesignedClientArea_data()
     {
         QTest::addColumn<QString>("page");
@@ -79,8 +81,10 @@ private slots:
         QVERIFY(shown->isMaximized());
         shown->setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(shown->surface()->size(), clientArea);
-        if (place != QPoint(-1, -1))
-            QCOMPARE(shown->surface()->mapToGlobal(QPoint(0, 0)), place);
+        if (place != QPoint(-1, -1)) {
+            QCOMPARE(shown->mapToGlobal(QPoint(0, 0)), place);
+            QCOMPARE(shown->menuBar()->mapToGlobal(QPoint(0, 0)), place);
+        }
     }
 
     void headerReachesEveryPageInStartUpOrder()
