@@ -109,20 +109,16 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.xls"));
-    auto saveAs = [&] {
+    // Save As or Open of the file, in milliseconds.
+    auto timed = [&](auto operation) {
         dialogs.chooseFile(file);
         QElapsedTimer t;
         t.start();
-        shell.saveAs();
+        operation();
         return t.nsecsElapsed() / 1e6;
     };
-    auto open = [&] {
-        dialogs.chooseFile(file);
-        QElapsedTimer t;
-        t.start();
-        shell.open();
-        return t.nsecsElapsed() / 1e6;
-    };
+    auto saveAs = [&] { return timed([&] { shell.saveAs(); }); };
+    auto open = [&] { return timed([&] { shell.open(); }); };
 
     std::vector<double> saves, opens;
     for (int i = 0; i < 25; ++i) {
