@@ -6,6 +6,7 @@
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "support/activation.h"
+#include "support/mouse.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
@@ -103,13 +104,6 @@ const YearEndField yearEndFields[5] = {
 const QStringList subjectPages = {"form3",  "Form4",  "Form5",  "Form6",  "Form7",  "Form8",  "Form9",  "Form10",
                                   "Form11", "Form12", "Form13", "Form15", "Form16", "Form17", "Form18", "Form19",
                                   "Form20", "Form21", "Form22", "Form23", "Form24", "Form25"};
-const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
-
-void tick(CheckBox* box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    QVERIFY(box->value() == 1);
-}
 
 void compareWarnings(const ScriptedDialogs& dialogs, const QStringList& expected)
 {
@@ -302,7 +296,7 @@ private slots:
         auto cellText = [&](const LayoutStep& step) -> QString {
             const QString& page = step.page;
             const int n = step.control.startsWith(u"Text") ? step.control.mid(4).toInt() : 0;
-            if (page == u"Form1" || resultBoxes.contains(step.control) || (page == u"form28" && n >= 6))
+            if (page == u"Form1" || subjectResultBoxes.contains(step.control) || (page == u"form28" && n >= 6))
                 return text;
             if (const qsizetype k = subjectPages.indexOf(page); k >= 0)
                 return n == badEntry(int(k)) ? text : QStringLiteral("80");
@@ -351,7 +345,7 @@ private slots:
             QCOMPARE(page->checkBox(checkBoxName(badEntry(k)))->value(), 1);
             STEP(calculate(dialogs, page, "Command5", {entryMessage(badEntry(k))}, markBox));
             QCOMPARE(page->text(markBox), text);
-            for (const QString& result : resultBoxes)
+            for (const QString& result : subjectResultBoxes)
                 QCOMPARE(page->pageName() + u'.' + result + u'=' + page->text(result),
                          page->pageName() + u'.' + result + u'=' + text);
             page->hidePage();
@@ -444,7 +438,7 @@ private slots:
 
         Page* mathematics = program.shell().page("Form4");
         STEP(calculate(dialogs, mathematics, "Command5", {entryMessage(2)}, "Text2"));
-        for (const QString& result : resultBoxes)
+        for (const QString& result : subjectResultBoxes)
             QCOMPARE(mathematics->text(result), QString());
         mathematics->hidePage();
 

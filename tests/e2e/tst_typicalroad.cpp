@@ -7,6 +7,7 @@
 #include "runtime/controls.h"
 #include "runtime/numbertext.h"
 #include "support/activation.h"
+#include "support/mouse.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
@@ -114,8 +115,6 @@ SubjectResult expectedResult(const Subject& s)
     return r;
 }
 
-const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
-
 // Every field and tick of every page, and the year-end page's header.
 QMap<QString, QString> snapshot(PageRegistry& registry)
 {
@@ -144,12 +143,6 @@ void go(PageRegistry& registry, Page* from, const char* button, const QString& t
     QTest::mouseClick(from->button(button), Qt::LeftButton);
     QVERIFY2(!from->isVisible(), qPrintable(from->pageName() + u' ' + button));
     STEP(activate(registry.existing(to)));
-}
-
-void tick(CheckBox* box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    QVERIFY2(box->value() == 1, qPrintable(box->objectName()));
 }
 
 // Clicks into the box, types and leaves it with Tab.
@@ -226,8 +219,8 @@ private slots:
                 if (s.commonExam)
                     QCOMPARE(average->text(textBoxName(k + 1)), format(expected.ospShare));
                 QTest::mouseClick(page->button("Command5"), Qt::LeftButton);
-                for (int i = 0; i < resultBoxes.size(); ++i)
-                    QCOMPARE(page->text(resultBoxes[i]), expected.texts[i]);
+                for (int i = 0; i < subjectResultBoxes.size(); ++i)
+                    QCOMPARE(page->text(subjectResultBoxes[i]), expected.texts[i]);
                 aopSum += expected.aopShare;
                 ospSum += expected.ospShare;
                 STEP(go(registry, page, "Command2",

@@ -28,6 +28,9 @@ inline std::pair<QString, QString> headerFields(const QString& page)
     return {"Text17", "Text15"}; // the subject pages
 }
 
+// A subject page's seven result boxes, in the order Hesapla writes them.
+inline const QStringList subjectResultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
+
 // Notes, in order, every "show Name" and "hide Name" of a page while it
 // lives.
 class VisibilityLog : public QObject {

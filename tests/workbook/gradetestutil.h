@@ -8,6 +8,7 @@
 #include "runtime/controls.h"
 #include "xls/xlsbook.h"
 
+#include <QFile>
 #include <QMap>
 #include <QStringList>
 
@@ -99,6 +100,13 @@ inline QString cellText(const xls::Sheet& sheet, int row, int col)
 {
     const auto found = sheet.cells.find({row, col});
     return found == sheet.cells.end() ? QString() : found->second.text;
+}
+
+// What a file holds, to compare it byte for byte; nothing when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace gradetest

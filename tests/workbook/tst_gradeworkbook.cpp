@@ -46,12 +46,6 @@ QString storedText(const ValueCell& cell)
                        texts[(cell.sheet * 7 + cell.row * 3 + cell.col) % texts.size()]);
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

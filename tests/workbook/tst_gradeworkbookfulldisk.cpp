@@ -24,12 +24,6 @@ enum class Action { SaveAs, Save, CloseGuardYes };
 const QString fullDisk =
     QStringLiteral("Çalışma kitabı kaydedilemedi: %1.").arg(spreadsheet::describe(xls::Error::DiskFull));
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A different text of `length` characters for every field.
 QString textOf(const ValueCell& cell, int length)
 {

@@ -105,7 +105,6 @@ private slots:
     // cannot be given as a text.
     void readsEveryKindOfCell()
     {
-        xls::Book other;
         xls::Sheet sheet;
         sheet.name = "Notlar";
         sheet.cells[{0, 0}] = number(85.5);
@@ -114,9 +113,7 @@ private slots:
         sheet.cells[{0, 3}] = boolean(false);
         sheet.cells[{0, 4}] = Cell{};
         sheet.cells[{0, 5}] = Cell{Cell::Kind::Error, "#DIV/0!", 7, false};
-        other.sheets = {sheet};
-        const QString path = m_dir.filePath("diger.xls");
-        QVERIFY(xls::writeBookFile(other, path, nullptr));
+        const QString path = writtenByAnotherProgram(sheet, "diger.xls");
 
         spreadsheet::Application app;
         spreadsheet::Workbook* book = app.openWorkbook(path);
@@ -133,14 +130,11 @@ private slots:
     // it: that merge is split. Merges that hide no text stay.
     void valuesSplitTheMergesOverThem()
     {
-        xls::Book other;
         xls::Sheet sheet;
         sheet.name = "Notlar";
         sheet.cells[{1, 0}] = text("Ali Kaya");
         sheet.merges = {{1, 1, 0, 1}, {9, 11, 0, 3}, {4, 5, 4, 5}, {0, 0, 6, 7}};
-        other.sheets = {sheet};
-        const QString path = m_dir.filePath("birlesik.xls");
-        QVERIFY(xls::writeBookFile(other, path, nullptr));
+        const QString path = writtenByAnotherProgram(sheet, "birlesik.xls");
 
         spreadsheet::Application app;
         spreadsheet::Workbook* book = app.openWorkbook(path);
@@ -199,6 +193,16 @@ private slots:
     }
 
 private:
+    // A workbook of one sheet that another program wrote, in the test's
+    // folder; no path when it could not be written.
+    QString writtenByAnotherProgram(const xls::Sheet& sheet, const QString& fileName)
+    {
+        xls::Book other;
+        other.sheets = {sheet};
+        const QString path = m_dir.filePath(fileName);
+        return xls::writeBookFile(other, path, nullptr) ? path : QString();
+    }
+
     QTemporaryDir m_dir;
 };
 

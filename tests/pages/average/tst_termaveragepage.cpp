@@ -29,14 +29,6 @@ public:
     Page* termI() { return page(QStringLiteral("form26")); }
     Page* termII() { return page(QStringLiteral("form27")); }
 
-    static QStringList termPages(Term term)
-    {
-        QStringList pages;
-        for (const SubjectRow& row : subjectRows())
-            if (row.term == term)
-                pages << row.page;
-        return pages;
-    }
     // What a subject page's Hesapla would have written.
     void setShare(const QString& pageName, const QString& box, const QString& text)
     {
@@ -318,7 +310,7 @@ private slots:
         const QStringList fedScores = {"360", "320", "300", "160", "180", "200"};
         for (int k = 1; k <= 6; ++k)
             feed(f, "form26", k, fedScores[k - 1]);
-        const QStringList aopPages = f.termPages(Term::I);
+        const QStringList aopPages = subjectPages(Term::I);
         for (const QString& name : aopPages)
             f.setShare(name, "Text32", name == aopPages.first() ? "80" : "0");
         page->button("Command5")->click();
@@ -376,7 +368,7 @@ private slots:
         QVERIFY(page->textBox("Text7")->hasFocus());
 
         // A typed AOP stays while shares are missing; the focus goes to field 1.
-        const QStringList aopPages = f.termPages(Term::II);
+        const QStringList aopPages = subjectPages(Term::II);
         page->setText("Text7", "85");
         f.setShare(aopPages.first(), "Text32", "10");
         QTest::mouseClick(page->button("Command5"), Qt::LeftButton);
@@ -394,7 +386,7 @@ private slots:
     void aopLockOfTermII()
     {
         Fixture f;
-        const QStringList aopPages = f.termPages(Term::II);
+        const QStringList aopPages = subjectPages(Term::II);
         // Computed later: no lock on the page made at start-up.
         f.setShare(aopPages.last(), "Text32", "2,5");
         QVERIFY(!f.termII()->textBox("Text7")->isReadOnly());

@@ -20,12 +20,10 @@ namespace {
 
 using Answer = Dialogs::Answer;
 
-const QStringList resultBoxes = {"Text21", "text22", "Text23", "Text24", "Text25", "Text32", "Text34"};
-
 QStringList results(Page* page)
 {
     QStringList texts;
-    for (const QString& name : resultBoxes)
+    for (const QString& name : subjectResultBoxes)
         texts << page->text(name);
     return texts;
 }
@@ -82,7 +80,7 @@ private slots:
             QCOMPARE(p->text(textBoxName(n)), QString());
             QVERIFY(p->textBox(textBoxName(n))->isReadOnly());
         }
-        for (const QString& name : resultBoxes + QStringList{"Text15", "Text17"})
+        for (const QString& name : subjectResultBoxes + QStringList{"Text15", "Text17"})
             QVERIFY2(p->textBox(name)->isReadOnly(), qPrintable(name));
         QCOMPARE(results(p), QStringList(7, QString()));
         // Every page shows the master page's layout.
@@ -190,7 +188,7 @@ private slots:
             for (int n = first; n < first + count; ++n)
                 order << textBoxName(n);
         }
-        order << resultBoxes << "Command1"
+        order << subjectResultBoxes << "Command1"
               << "Command4"
               << "Command3"
               << "Command2"
