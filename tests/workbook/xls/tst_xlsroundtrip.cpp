@@ -5,6 +5,7 @@
 #include "xlstestutil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,7 @@ private slots:
     void streamFollowsTheGrammar_data();
     void streamFollowsTheGrammar();
     void grammarWalkFindsWhatIsWrong();
+    void writesASheetOfEveryRowQuickly();
     void saveKeepsTheLookOfAWorkbookSheetJsMade();
     void refusesWhatTheFormatCannotHold_data();
     void refusesWhatTheFormatCannotHold();
@@ -260,6 +262,24 @@ void TestXlsRoundTrip::grammarWalkFindsWhatIsWrong()
     };
     for (const auto& [what, stream] : broken)
         QVERIFY2(!biffgrammar::problems(stream).isEmpty(), what);
+}
+
+// A cell in each of the 65 536 rows: 2048 row blocks, all listed in the
+// sheet's INDEX, written in time linear in the rows.
+void TestXlsRoundTrip::writesASheetOfEveryRowQuickly()
+{
+    xls::Book book;
+    book.sheets.emplace_back().name = QStringLiteral("Sayfa1");
+    for (int row = 0; row < xls::maxRows; ++row)
+        book.sheets[0].cells[{row, 0}] = {Cell::Kind::Number, {}, double(row)};
+    QElapsedTimer timer;
+    timer.start();
+    Error error = Error::Damaged;
+    const QByteArray stream = xls::biff::buildWorkbookStream(book, &error);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QCOMPARE(error, Error::None);
+    const QStringList problems = biffgrammar::problems(stream);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(u'\n')));
 }
 
 // sheetjs.xls was written by SheetJS 0.18.5 (XLSX.writeFile with bookType
