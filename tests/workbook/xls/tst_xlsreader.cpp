@@ -39,6 +39,36 @@ QByteArray colInfo(int first, int last, int width, int flags)
 }
 QByteArray ref8(int r1, int r2, int c1, int c2) { return u16(r1) + u16(r2) + u16(c1) + u16(c2); }
 
+// The formatting records of a look as another program writes them: fonts
+// named by their XFs, XFs 0-14 the styles', 15 the cells' default, and the
+// Normal style on XF 0.
+struct LookRecords {
+    QByteArray font =
+        u16(240) + u16(0) + u16(0x7FFF) + u16(400) + u16(0) + u8(0) + u8(0) + u8(0) + u8(0) + u8(5) + u8(0) + "Arial";
+    int fonts = 1;
+    QByteArray format = u16(0xA4) + u16(3) + u8(0) + "0.0";
+    QByteArray styleXf =
+        u16(0) + u16(0) + u16(0xFFF5) + u8(0x20) + u8(0) + u8(0) + u8(0) + u32(0) + u32(0) + u16(0x20C0);
+    QByteArray cellXf =
+        u16(0) + u16(0) + u16(0x0001) + u8(0x20) + u8(0) + u8(0) + u8(0) + u32(0) + u32(0) + u16(0x20C0);
+    QByteArray style = u16(0x8000) + u8(0) + u8(0xFF);
+    QByteArray palette;
+
+    QByteArray records() const
+    {
+        QByteArray out;
+        for (int i = 0; i < fonts; ++i)
+            out += record(0x0031, font);
+        out += record(0x041E, format);
+        for (int i = 0; i < 15; ++i)
+            out += record(0x00E0, styleXf);
+        out += record(0x00E0, cellXf) + record(0x0293, style);
+        if (!palette.isNull())
+            out += record(0x0092, palette);
+        return out;
+    }
+};
+
 QByteArray oneSheet(const QByteArray& globals, const QByteArray& records)
 {
     return workbookStream(globals, {{QStringLiteral("S"), 0, 0x10, records}});
@@ -119,6 +149,7 @@ QByteArray directoryShaped(Shape shape, int entries, int sectorShift = 9)
 } // namespace
 
 Q_DECLARE_METATYPE(Shape)
+Q_DECLARE_METATYPE(LookRecords)
 
 class TestXlsReader : public QObject {
     Q_OBJECT
@@ -129,6 +160,8 @@ private slots:
     void rejectsBrokenStreams_data();
     void rejectsBrokenStreams();
     void damageSaysWhichRecordWhere();
+    void keepsOnlyASoundLook_data();
+    void keepsOnlyASoundLook();
     void rejectsForeignFiles_data();
     void rejectsForeignFiles();
     void boundsTheDirectory_data();
@@ -289,6 +322,58 @@ void TestXlsReader::damageSaysWhichRecordWhere()
         QCOMPARE(damage.record, record);
         QCOMPARE(damage.offset, offset);
     }
+}
+
+// A look is written back as it was read, so one with a record too short for
+// its fields or naming a font or cell format that is not there gives way to
+// the writer's own; the cells are read either way.
+void TestXlsReader::keepsOnlyASoundLook_data()
+{
+    QTest::addColumn<LookRecords>("look");
+    QTest::addColumn<bool>("kept");
+    const LookRecords sound;
+    auto with = [&](auto change) {
+        LookRecords look = sound;
+        change(look);
+        return look;
+    };
+    QTest::newRow("sound") << sound << true;
+    QTest::newRow("five fonts, an XF naming the fifth as font 5") << with([](LookRecords& l) {
+        l.fonts = 5;
+        l.cellXf.replace(0, 2, u16(5));
+    }) << true;
+    QTest::newRow("FONT shorter than its fields") << with([](LookRecords& l) { l.font = l.font.left(10); }) << false;
+    QTest::newRow("FORMAT shorter than its fields")
+        << with([](LookRecords& l) { l.format = l.format.left(4); }) << false;
+    QTest::newRow("XF shorter than its fields") << with([](LookRecords& l) { l.cellXf = l.cellXf.left(5); }) << false;
+    QTest::newRow("STYLE shorter than its fields") << with([](LookRecords& l) { l.style = u8(0); }) << false;
+    QTest::newRow("PALETTE shorter than its fields") << with([](LookRecords& l) { l.palette = u8(1); }) << false;
+    QTest::newRow("XF naming a font past the last")
+        << with([](LookRecords& l) { l.cellXf.replace(0, 2, u16(1)); }) << false;
+    QTest::newRow("XF naming font 4, which no record is") << with([](LookRecords& l) {
+        l.fonts = 5;
+        l.cellXf.replace(0, 2, u16(4));
+    }) << false;
+    QTest::newRow("STYLE naming an XF past the last")
+        << with([](LookRecords& l) { l.style.replace(0, 2, u16(0x8000 | 16)); }) << false;
+}
+
+void TestXlsReader::keepsOnlyASoundLook()
+{
+    QFETCH(LookRecords, look);
+    QFETCH(bool, kept);
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(compound(oneSheet(look.records(), number(0, 0, 7))), &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(book);
+    QCOMPARE(dump(*book), QStringLiteral("sheet S\n0,0 N 7"));
+    QCOMPARE(book->look.empty(), !kept);
+    // Saved, the file has the look read or the writer's own, Arial 10.
+    const std::optional<xls::Book> saved = xls::readBook(xls::writeBook(*book, &error), &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(saved);
+    QCOMPARE(int(saved->look.fonts.size()), kept ? look.fonts : 4);
+    QCOMPARE(le16(saved->look.fonts[0]), kept ? 240 : 200);
 }
 
 void TestXlsReader::rejectsForeignFiles_data()
