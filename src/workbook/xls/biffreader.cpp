@@ -327,8 +327,13 @@ private:
             const bool hidden = f.u16() & 0x0001;
             if (!f.ok())
                 return false;
-            for (int col = firstCol; col <= std::min(lastCol, maxColumns - 1); ++col)
+            for (int col = firstCol; col <= std::min(lastCol, maxColumns - 1); ++col) {
                 sheet_.columnWidths[col] = hidden ? 0.0 : shownColumnWidth(width);
+                if (hidden)
+                    sheet_.storedColumnWidths.erase(col);
+                else
+                    sheet_.storedColumnWidths[col] = quint16(width);
+            }
             return true;
         }
         case RecMergedCells: {

@@ -286,16 +286,27 @@ private:
         s_.record(RecSetup, setup);
     }
 
+    // A column's width as COLINFO stores it: as the file read stored it while
+    // the width shown is still the one read.
+    int writtenWidth(const std::pair<const int, double>& column) const
+    {
+        const auto [col, shown] = column;
+        const auto read = sheet_.storedColumnWidths.find(col);
+        return read != sheet_.storedColumnWidths.end() && shownColumnWidth(read->second) == shown
+                   ? read->second
+                   : storedColumnWidth(shown);
+    }
+
     // DEFCOLWIDTH, then one COLINFO per run of neighbouring columns of the same width.
     void putColumns()
     {
         s_.record(RecDefColWidth, {8});
         const auto& widths = sheet_.columnWidths;
         for (auto it = widths.begin(); it != widths.end();) {
-            const int stored = storedColumnWidth(it->second);
+            const int stored = writtenWidth(*it);
             const int firstCol = it->first;
             int lastCol = firstCol;
-            for (++it; it != widths.end() && it->first == lastCol + 1 && storedColumnWidth(it->second) == stored; ++it)
+            for (++it; it != widths.end() && it->first == lastCol + 1 && writtenWidth(*it) == stored; ++it)
                 lastCol = it->first;
             s_.record(RecColInfo, {quint16(firstCol), quint16(lastCol), quint16(stored), defaultXf_, 0, 0});
         }

@@ -162,6 +162,7 @@ private slots:
     void damageSaysWhichRecordWhere();
     void keepsOnlyASoundLook_data();
     void keepsOnlyASoundLook();
+    void writesWidthsBackAsTheFileStoredThem();
     void rejectsForeignFiles_data();
     void rejectsForeignFiles();
     void boundsTheDirectory_data();
@@ -374,6 +375,45 @@ void TestXlsReader::keepsOnlyASoundLook()
     QVERIFY(saved);
     QCOMPARE(int(saved->look.fonts.size()), kept ? look.fonts : 4);
     QCOMPARE(le16(saved->look.fonts[0]), kept ? 240 : 200);
+}
+
+// COLINFO stores a width in 1/256 of a character with Excel's padding in it
+// (182.86): one narrower than the padding is a narrow column, not a hidden
+// one, and one past 255 characters and the padding no wider than the
+// format's widest. Saved again, each is stored as it was, unless changed.
+void TestXlsReader::writesWidthsBackAsTheFileStoredThem()
+{
+    const QList<int> stored = {1, 100, 182, 183, 2231, 6071, 65463, 65464, 65535};
+    QByteArray columns;
+    for (int col = 0; col < stored.size(); ++col)
+        columns += colInfo(col, col, stored[col], 0);
+    columns += colInfo(9, 9, 2048, 1); // hidden
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(compound(oneSheet({}, columns)), &error);
+    QVERIFY(book);
+    const xls::Sheet& sheet = book->sheets[0];
+    for (int col = 0; col < stored.size(); ++col) {
+        const double shown = sheet.columnWidths.at(col);
+        QVERIFY2(shown > 0 && shown <= xls::maxColumnWidth, qPrintable(QStringLiteral("%1: %2").arg(col).arg(shown)));
+    }
+    QCOMPARE(sheet.columnWidths.at(9), 0.0);
+
+    auto storedAfterSave = [](const xls::Book& saved) {
+        Error error = Error::Damaged;
+        const std::optional<xls::Book> back = xls::readBook(xls::writeBook(saved, &error), &error);
+        QList<int> widths;
+        if (back)
+            for (const auto& [col, width] : back->sheets[0].storedColumnWidths)
+                widths << width;
+        return widths;
+    };
+    QCOMPARE(storedAfterSave(*book), stored + QList<int>{0}); // a hidden column is stored as 0 wide
+
+    xls::Book changed = *book;
+    changed.sheets[0].columnWidths[1] = 0; // hidden now
+    changed.sheets[0].columnWidths[8] = 20;
+    changed.sheets[0].columnWidths[9] = 8;
+    QCOMPARE(storedAfterSave(changed), (QList<int>{1, 0, 182, 183, 2231, 6071, 65463, 65464, 5303, 2231}));
 }
 
 void TestXlsReader::rejectsForeignFiles_data()
