@@ -262,6 +262,23 @@ void TestXlsRoundTrip::grammarWalkFindsWhatIsWrong()
     };
     for (const auto& [what, stream] : broken)
         QVERIFY2(!biffgrammar::problems(stream).isEmpty(), what);
+
+    // A record too short for the fields the walk reads is reported, and the
+    // walk reads nothing past it, also where the stream ends with it.
+    auto cutShort = [&](int id, int keep) {
+        const RecordInfo& r = first(id);
+        return good.left(r.offset) + u16(id) + u16(keep) + good.mid(r.offset + 4, keep);
+    };
+    for (const auto& [id, keep] : QList<std::pair<int, int>>{{xls::biff::RecBoundSheet, 2},
+                                                             {xls::biff::RecSst, 6},
+                                                             {xls::biff::RecIndex, 9},
+                                                             {xls::biff::RecRow, 1},
+                                                             {xls::biff::RecLabelSst, 3},
+                                                             {xls::biff::RecDbCell, 2}}) {
+        const QStringList problems = biffgrammar::problems(cutShort(id, keep));
+        QVERIFY2(!problems.filter(QStringLiteral("is shorter than its fields")).isEmpty(),
+                 qPrintable(xls::biff::recordName(quint16(id)) + u'\n' + problems.join(u'\n')));
+    }
 }
 
 // A cell in each of the 65 536 rows: 2048 row blocks, all listed in the
@@ -342,7 +359,7 @@ void TestXlsRoundTrip::refusesWhatTheFormatCannotHold_data()
         b.sheets.push_back(s);
         b.sheets.back().name = QStringLiteral("SAYFA1");
     });
-    QTest::newRow("more sheets than the sheet list record holds") << with([](xls::Sheet& s, xls::Book& b) {
+    QTest::newRow("more sheets than the RRTABID record lists") << with([](xls::Sheet& s, xls::Book& b) {
         const QString name = s.name; // s goes with the vector's growth
         for (int i = 1; i <= xls::biff::maxRecordData / 2; ++i)
             b.sheets.emplace_back().name = name + QString::number(i);
