@@ -1,9 +1,9 @@
 // Interoperability with a real spreadsheet program: LibreOffice, run headless.
 // It must read what we write, and we must read what it writes.
 
-#include "../officetestutil.h"
 #include "biffgrammar.h"
 #include "poitestutil.h"
+#include "workbook/officetestutil.h"
 #include "xlstestutil.h"
 
 #include <QDir>
@@ -347,11 +347,15 @@ void TestXlsOffice::saveKeepsTheLookOfAWorkbookOfficeMade()
 
     if (poi::java().isEmpty() && !qEnvironmentVariableIsSet("CI"))
         return; // Apache POI's own test says that it is missing
-    const std::optional<QString> output = poi::dump(saved);
-    QVERIFY(output);
-    const QStringList lacking = poi::missing(*output, poi::expectedLines(changed));
-    QVERIFY2(lacking.isEmpty(), qPrintable(lacking.join(u'\n')));
-    QVERIFY(output->startsWith(QStringLiteral("font Arial 240\n")));
+    const std::optional<poi::Dump> poiRead = poi::dump(saved);
+    QVERIFY(poiRead);
+    // The widths as LibreOffice stored them.
+    poi::StoredWidths widths;
+    for (const xls::Sheet& sheet : book->sheets)
+        widths.emplace_back(sheet.storedColumnWidths.begin(), sheet.storedColumnWidths.end());
+    const QStringList differences = poi::differences(poiRead->lines, poi::expectedLines(changed, widths));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(u'\n')));
+    QCOMPARE(poiRead->font, QStringLiteral("font Arial 240"));
 }
 
 // The formats a workbook is often kept in instead are refused with what they are.
