@@ -3,6 +3,7 @@
 
 #include "biffgrammar.h"
 #include "poitestutil.h"
+#include "support/capability.h"
 #include "workbook/officetestutil.h"
 #include "xlstestutil.h"
 
@@ -174,11 +175,8 @@ private:
 void TestXlsOffice::initTestCase()
 {
     soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice_.isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("soffice (libreoffice-calc-nogui) is not installed");
-        QSKIP("soffice (libreoffice-calc-nogui) is not installed");
-    }
+    if (soffice_.isEmpty())
+        NOTHESAP_SKIP_FOR_MACHINE("soffice (libreoffice-calc-nogui) is not installed");
     QVERIFY(dir_.isValid());
 }
 
@@ -345,8 +343,8 @@ void TestXlsOffice::saveKeepsTheLookOfAWorkbookOfficeMade()
     QVERIFY(!before.isEmpty());
     QCOMPARE(firstColumnWidth(read(QDir(savedFods).filePath(QStringLiteral("buyuk.fods")))), before);
 
-    if (poi::java().isEmpty() && !qEnvironmentVariableIsSet("CI"))
-        return; // Apache POI's own test says that it is missing
+    if (poi::java().isEmpty())
+        NOTHESAP_SKIP_FOR_MACHINE("java or Apache POI (default-jdk-headless, libapache-poi-java) is not installed");
     const std::optional<poi::Dump> poiRead = poi::dump(saved);
     QVERIFY(poiRead);
     // The widths as LibreOffice stored them.

@@ -2,6 +2,7 @@
 // write, cell for cell, with the widths and merges we store.
 
 #include "poitestutil.h"
+#include "support/capability.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,11 +43,8 @@ class TestXlsPoi : public QObject {
 private slots:
     void initTestCase()
     {
-        if (poi::java().isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("java or Apache POI (default-jdk-headless, libapache-poi-java) is not installed");
-            QSKIP("java or Apache POI (default-jdk-headless, libapache-poi-java) is not installed");
-        }
+        if (poi::java().isEmpty())
+            NOTHESAP_SKIP_FOR_MACHINE("java or Apache POI (default-jdk-headless, libapache-poi-java) is not installed");
         QVERIFY(m_dir.isValid());
     }
 
