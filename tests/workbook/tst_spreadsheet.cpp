@@ -3,7 +3,6 @@
 
 #include "runtime/numbertext.h"
 #include "workbook/spreadsheet.h"
-#include "xls/biff.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -182,14 +181,19 @@ private slots:
         QVERIFY(!book->save());
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabının bir dosyası yok"));
 
-        // A damaged workbook: the reason says which record, where.
+        // A damaged workbook: the reason says which record, where. Its
+        // workbook stream begins with a CODEPAGE record in place of the
+        // globals' BOF (0x0809, 16 bytes, BIFF8, globals).
         xls::Book one;
         one.sheets.emplace_back().name = "Sayfa1";
-        QByteArray stream = xls::biff::buildWorkbookStream(one, nullptr);
+        QByteArray bytes = xls::writeBook(one);
+        const QByteArray globalsBof("\x09\x08\x10\x00\x00\x06\x05\x00", 8);
+        QCOMPARE(bytes.count(globalsBof), 1);
+        bytes.replace(bytes.indexOf(globalsBof), 2, QByteArray("\x42\x00", 2));
         const QString damaged = m_dir.filePath("bozuk.xls");
         QFile out(damaged);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(xls::biff::wrapInCompoundFile(stream.replace(0, 2, QByteArray("\x42\x00", 2))));
+        out.write(bytes);
         out.close();
         QVERIFY(!app.openWorkbook(damaged));
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabı bozuk (0. bayttaki CODEPAGE kaydı)"));
