@@ -507,6 +507,16 @@ void TestXlsRoundTrip::writesFilesAtomically()
                                         | QFile::ExeOther;
     QCOMPARE(QFile::permissions(path) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
+    // A name as long as the file system takes, in two-byte characters: the
+    // temporary file beside it has a name of its own that fits.
+    const QString longest = dir.filePath(QString(125, u'ş') + QStringLiteral(".xls"));
+    QCOMPARE(QFile::encodeName(QFileInfo(longest).fileName()).size(), 254);
+    QVERIFY(xls::writeBookFile(sampleBook(), longest, &error));
+    QVERIFY(xls::writeBookFile(sampleBook(), longest, &error));
+    QVERIFY(QFile::encodeName(QFileInfo(xls::temporaryFileFor(longest)).fileName()).size() <= 255);
+    QVERIFY(QFile::remove(longest));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("karne ğş.xls")});
+
     // Through a symbolic link, the file it points to is replaced.
     const QString link = dir.filePath(QStringLiteral("bağ.xls"));
     QVERIFY(QFile::link(path, link));
