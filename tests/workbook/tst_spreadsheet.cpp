@@ -159,6 +159,33 @@ private slots:
         QCOMPARE(stored->sheets[0].merges, (std::vector<Block>{{4, 5, 4, 5}, {0, 0, 6, 7}}));
     }
 
+    // A cell that another program's merge hides may still hold a value,
+    // which reads back: emptied, it is empty, and the merge stays.
+    void emptyingACellUnderAMergeEmptiesIt()
+    {
+        xls::Book other;
+        xls::Sheet sheet;
+        sheet.name = "Notlar";
+        sheet.cells[{1, 0}] = text("Ali Kaya");
+        sheet.cells[{1, 1}] = text("8-B"); // under the merge A2:B2
+        sheet.merges = {{1, 1, 0, 1}};
+        other.sheets = {sheet};
+        const QString path = m_dir.filePath("gizli.xls");
+        QVERIFY(xls::writeBookFile(other, path, nullptr));
+
+        spreadsheet::Application app;
+        spreadsheet::Workbook* book = app.openWorkbook(path);
+        QVERIFY(book);
+        QCOMPARE(*book->worksheet(1)->range("B2")->value(), QStringLiteral("8-B"));
+        QVERIFY(book->worksheet(1)->range("B2")->setValue(QString()));
+        QVERIFY(book->save());
+
+        const std::optional<xls::Book> stored = xls::readBookFile(path, nullptr);
+        QVERIFY(stored);
+        QCOMPARE(stored->sheets[0].cells, (std::map<std::pair<int, int>, Cell>{{{1, 0}, text("Ali Kaya")}}));
+        QCOMPARE(stored->sheets[0].merges, (std::vector<Block>{{1, 1, 0, 1}}));
+    }
+
     void failuresGiveTheirReason()
     {
         spreadsheet::Application app;
