@@ -17,6 +17,18 @@ namespace {
 Cell text(const QString& s) { return {Cell::Kind::Text, s, 0, false}; }
 Cell number(double v) { return {Cell::Kind::Number, {}, v, false}; }
 Cell boolean(bool v) { return {Cell::Kind::Boolean, {}, 0, v}; }
+
+// A workbook of one sheet, "Notlar", as another program might have made it.
+bool writeNotes(const QString& path, const std::map<std::pair<int, int>, Cell>& cells,
+                const std::vector<Block>& merges = {})
+{
+    xls::Book other;
+    xls::Sheet& sheet = other.sheets.emplace_back();
+    sheet.name = "Notlar";
+    sheet.cells = cells;
+    sheet.merges = merges;
+    return xls::writeBookFile(other, path, nullptr);
+}
 } // namespace
 
 class TestSpreadsheet : public QObject {
@@ -104,18 +116,13 @@ private slots:
     // cannot be given as a text.
     void readsEveryKindOfCell()
     {
-        xls::Book other;
-        xls::Sheet sheet;
-        sheet.name = "Notlar";
-        sheet.cells[{0, 0}] = number(85.5);
-        sheet.cells[{0, 1}] = number(90);
-        sheet.cells[{0, 2}] = boolean(true);
-        sheet.cells[{0, 3}] = boolean(false);
-        sheet.cells[{0, 4}] = Cell{};
-        sheet.cells[{0, 5}] = Cell{Cell::Kind::Error, "#DIV/0!", 7, false};
-        other.sheets = {sheet};
         const QString path = m_dir.filePath("diger.xls");
-        QVERIFY(xls::writeBookFile(other, path, nullptr));
+        QVERIFY(writeNotes(path, {{{0, 0}, number(85.5)},
+                                  {{0, 1}, number(90)},
+                                  {{0, 2}, boolean(true)},
+                                  {{0, 3}, boolean(false)},
+                                  {{0, 4}, Cell{}},
+                                  {{0, 5}, Cell{Cell::Kind::Error, "#DIV/0!", 7, false}}}));
 
         spreadsheet::Application app;
         spreadsheet::Workbook* book = app.openWorkbook(path);
@@ -132,14 +139,9 @@ private slots:
     // it: that merge is split. Merges that hide no text stay.
     void valuesSplitTheMergesOverThem()
     {
-        xls::Book other;
-        xls::Sheet sheet;
-        sheet.name = "Notlar";
-        sheet.cells[{1, 0}] = text("Ali Kaya");
-        sheet.merges = {{1, 1, 0, 1}, {9, 11, 0, 3}, {4, 5, 4, 5}, {0, 0, 6, 7}};
-        other.sheets = {sheet};
         const QString path = m_dir.filePath("birlesik.xls");
-        QVERIFY(xls::writeBookFile(other, path, nullptr));
+        QVERIFY(
+            writeNotes(path, {{{1, 0}, text("Ali Kaya")}}, {{1, 1, 0, 1}, {9, 11, 0, 3}, {4, 5, 4, 5}, {0, 0, 6, 7}}));
 
         spreadsheet::Application app;
         spreadsheet::Workbook* book = app.openWorkbook(path);
@@ -163,15 +165,9 @@ private slots:
     // which reads back: emptied, it is empty, and the merge stays.
     void emptyingACellUnderAMergeEmptiesIt()
     {
-        xls::Book other;
-        xls::Sheet sheet;
-        sheet.name = "Notlar";
-        sheet.cells[{1, 0}] = text("Ali Kaya");
-        sheet.cells[{1, 1}] = text("8-B"); // under the merge A2:B2
-        sheet.merges = {{1, 1, 0, 1}};
-        other.sheets = {sheet};
         const QString path = m_dir.filePath("gizli.xls");
-        QVERIFY(xls::writeBookFile(other, path, nullptr));
+        // B2 under the merge A2:B2.
+        QVERIFY(writeNotes(path, {{{1, 0}, text("Ali Kaya")}, {{1, 1}, text("8-B")}}, {{1, 1, 0, 1}}));
 
         spreadsheet::Application app;
         spreadsheet::Workbook* book = app.openWorkbook(path);
