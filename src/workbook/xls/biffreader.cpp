@@ -9,6 +9,7 @@
 #include "sharedstrings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <tuple>
 
@@ -140,6 +141,7 @@ public:
                 *worksheet = type == bofWorksheet && !dialog;
                 *end = records.pos();
                 finishFormats();
+                finishColumns();
                 return Outcome::Ok;
             }
             if (depth > 0)
@@ -179,6 +181,20 @@ private:
             return; // beyond the format's columns: not a cell
         format(row, col, xf);
         sheet_.cells[{row, col}] = std::move(cell);
+    }
+
+    // The last COLINFO for a column counting. (Gathered in place, since a file
+    // may hold hundreds of thousands of them.)
+    void finishColumns()
+    {
+        for (int col = 0; col < maxColumns; ++col) {
+            const Column& c = columns_[size_t(col)];
+            if (!c.given)
+                continue;
+            sheet_.columnWidths[col] = c.hidden ? 0.0 : shownColumnWidth(c.width);
+            if (!c.hidden)
+                sheet_.storedColumnWidths[col] = c.width;
+        }
     }
 
     // In row and column order, the last record for a cell counting.
@@ -327,13 +343,8 @@ private:
             const bool hidden = f.u16() & 0x0001;
             if (!f.ok())
                 return false;
-            for (int col = firstCol; col <= std::min(lastCol, maxColumns - 1); ++col) {
-                sheet_.columnWidths[col] = hidden ? 0.0 : shownColumnWidth(width);
-                if (hidden)
-                    sheet_.storedColumnWidths.erase(col);
-                else
-                    sheet_.storedColumnWidths[col] = quint16(width);
-            }
+            for (int col = firstCol; col <= std::min(lastCol, maxColumns - 1); ++col)
+                columns_[size_t(col)] = {true, hidden, quint16(width)};
             return true;
         }
         case RecMergedCells: {
@@ -362,6 +373,12 @@ private:
     Sheet& sheet_;
     Trail& trail_;
     std::vector<CellFormat> formats_;
+    struct Column {
+        bool given = false;
+        bool hidden = false;
+        quint16 width = 0; // as COLINFO stores it
+    };
+    std::array<Column, maxColumns> columns_;
     bool pendingString_ = false;
     int pendingRow_ = 0;
     int pendingCol_ = 0;

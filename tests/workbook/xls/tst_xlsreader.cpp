@@ -167,6 +167,8 @@ private slots:
     void rejectsForeignFiles();
     void boundsTheDirectory_data();
     void boundsTheDirectory();
+    void readsAFloodOfRecordsQuickly_data();
+    void readsAFloodOfRecordsQuickly();
     void damagedFilesFailCleanly();
     void readsFilesFromDisk();
 };
@@ -507,6 +509,32 @@ void TestXlsReader::boundsTheDirectory()
         QCOMPARE(dump(*book), QStringLiteral("sheet S\n0,0 N 1"));
         QCOMPARE(int(book->otherEntries.size()), entries - 1);
     }
+}
+
+// A sheet of nothing but one record again and again, as many as the size
+// limit lets a file hold, is read within a second (cells' formats are read
+// where the file's look is kept).
+void TestXlsReader::readsAFloodOfRecordsQuickly_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("widths of every column") << colInfo(0, 255, 2560, 0);
+    QTest::newRow("formats of a row's cells") << record(0x00BE, u16(0) + u16(0) + u16(0).repeated(255) + u16(254));
+    QTest::newRow("merges") << record(0x00E5, u16(1000) + QByteArray(1000, '\0').repeated(8));
+}
+
+void TestXlsReader::readsAFloodOfRecordsQuickly()
+{
+    QFETCH(QByteArray, record);
+    const QByteArray file =
+        compound(oneSheet(LookRecords().records(), record.repeated(int(7 * 1024 * 1024 / record.size()))));
+    QVERIFY(file.size() <= xls::maxFileSize);
+    QElapsedTimer timer;
+    timer.start();
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(file, &error);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QCOMPARE(error, Error::None);
+    QVERIFY(book && !book->look.empty());
 }
 
 // Cut short anywhere, a file must be refused; with bits flipped it may still
