@@ -162,6 +162,7 @@ private slots:
     void damageSaysWhichRecordWhere();
     void keepsOnlyASoundLook_data();
     void keepsOnlyASoundLook();
+    void theLastRecordOfACellGivesItsFormat();
     void writesWidthsBackAsTheFileStoredThem();
     void rejectsForeignFiles_data();
     void rejectsForeignFiles();
@@ -234,6 +235,10 @@ void TestXlsReader::readsRecords_data()
                             + number(0, 300, 1))
         << QByteArray("Workbook")
         << "sheet S\nwidth 1 12.5\nwidth 2 12.5\nwidth 3 12.5\nwidth 5 0\nwidth 254 2\nwidth 255 2\nmerge 0,0:1,2";
+
+    QTest::newRow("a later COLINFO for a column takes the place of an earlier one")
+        << oneSheet({}, colInfo(0, 3, 3383, 0) + colInfo(2, 2, 695, 0) + colInfo(3, 3, 3383, 1))
+        << QByteArray("Workbook") << "sheet S\nwidth 0 12.5\nwidth 1 12.5\nwidth 2 2\nwidth 3 0";
 }
 
 void TestXlsReader::readsRecords()
@@ -377,6 +382,20 @@ void TestXlsReader::keepsOnlyASoundLook()
     QVERIFY(saved);
     QCOMPARE(int(saved->look.fonts.size()), kept ? look.fonts : 4);
     QCOMPARE(le16(saved->look.fonts[0]), kept ? 240 : 200);
+}
+
+// A cell given a format and then a value with the default format (XF 15)
+// has the default one, and the other way round.
+void TestXlsReader::theLastRecordOfACellGivesItsFormat()
+{
+    const QByteArray blankWithStyleXf = record(0x0201, u16(0) + u16(0) + u16(3));
+    const QByteArray records = blankWithStyleXf + number(0, 0, 1) + number(0, 1, 2)
+                               + record(0x0201, u16(0) + u16(1) + u16(3)) + record(0x0201, u16(0) + u16(2) + u16(999));
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(compound(oneSheet(LookRecords().records(), records)), &error);
+    QVERIFY(book);
+    QVERIFY(!book->look.empty());
+    QVERIFY(book->sheets[0].cellFormats == (std::vector<xls::CellFormat>{{0, 1, 3}}));
 }
 
 // COLINFO stores a width in 1/256 of a character with Excel's padding in it
