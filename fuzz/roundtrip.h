@@ -1,9 +1,13 @@
 #pragma once
 
 // What the fuzz targets check of every book they read: written again, it
-// reads back unchanged, unless the writer refuses it for a reason of its own
-// (a foreign book that does not fit the format, or whose file would pass the
-// size limit that reading and writing share).
+// reads back with its cells, widths, merges and other streams, unless the
+// writer refuses it for a reason of its own (a foreign book that does not
+// fit the format, or whose file would pass the size limit that reading and
+// writing share). Written once more, that book reads back as it was in
+// every part, its look, cell formats, row height and stored widths too: the
+// first write may add what the format requires (built-in number formats, a
+// hidden column's stored width of 0), the second none.
 
 #include "xls/xlsbook.h"
 
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace fuzzcheck {
@@ -30,6 +35,7 @@ inline bool sameCell(const xls::Cell& a, const xls::Cell& b)
            && std::memcmp(&a.number, &b.number, sizeof a.number) == 0;
 }
 
+// What a sheet read from any file keeps through a write.
 inline bool sameSheet(const xls::Sheet& a, const xls::Sheet& b)
 {
     if (a.name != b.name || a.columnWidths != b.columnWidths || a.cells.size() != b.cells.size())
@@ -47,6 +53,13 @@ inline bool sameSheet(const xls::Sheet& a, const xls::Sheet& b)
     return merges == b.merges;
 }
 
+// What a sheet written by us keeps through a write: every part.
+inline bool wholeSheetSame(const xls::Sheet& a, const xls::Sheet& b)
+{
+    return sameSheet(a, b) && a.merges == b.merges && a.cellFormats == b.cellFormats
+           && a.defaultRowHeight == b.defaultRowHeight && a.storedColumnWidths == b.storedColumnWidths;
+}
+
 // Entries of one storage may come back in another order when two share a name.
 inline std::vector<xls::CompoundEntry> byPath(std::vector<xls::CompoundEntry> entries)
 {
@@ -56,20 +69,34 @@ inline std::vector<xls::CompoundEntry> byPath(std::vector<xls::CompoundEntry> en
     return entries;
 }
 
-inline void rewriteAndCompare(const xls::Book& book)
+// The book written and read back; nothing when the writer refuses it.
+inline std::optional<xls::Book> rewritten(const xls::Book& book)
 {
     xls::Error error = xls::Error::None;
     const QByteArray written = xls::writeBook(book, &error);
     if (error == xls::Error::InvalidContent || error == xls::Error::TooLarge)
-        return;
+        return std::nullopt;
     check(error == xls::Error::None && !written.isEmpty(), "a book read could not be written");
     check(written.size() <= xls::maxFileSize, "a file written is larger than the reader takes");
     const std::optional<xls::Book> again = xls::readBook(written, &error);
     check(again && error == xls::Error::None, "a book written could not be read");
-    check(again->sheets.size() == book.sheets.size(), "sheet count changed");
-    for (size_t i = 0; i < book.sheets.size(); ++i)
-        check(sameSheet(book.sheets[i], again->sheets[i]), "sheet changed");
     check(byPath(again->otherEntries) == byPath(book.otherEntries), "the file's other entries changed");
+    check(again->sheets.size() == book.sheets.size(), "sheet count changed");
+    return again;
+}
+
+inline void rewriteAndCompare(const xls::Book& book)
+{
+    const std::optional<xls::Book> once = rewritten(book);
+    if (!once)
+        return;
+    for (size_t i = 0; i < book.sheets.size(); ++i)
+        check(sameSheet(book.sheets[i], once->sheets[i]), "sheet changed");
+    const std::optional<xls::Book> twice = rewritten(*once);
+    check(twice.has_value(), "a book written could not be written again");
+    check(twice->look == once->look, "the look changed when written again");
+    for (size_t i = 0; i < once->sheets.size(); ++i)
+        check(wholeSheetSame(once->sheets[i], twice->sheets[i]), "sheet changed when written again");
 }
 
 } // namespace fuzzcheck

@@ -9,8 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-# The full-disk test mounts a tiny file system of its own; here it must, not skip.
-export NOTHESAP_REQUIRE_TMPFS=1
+# Every test runs here: one that needs what the machine lacks (LibreOffice,
+# Apache POI, a mount namespace of its own) fails rather than skips.
+export NOTHESAP_NO_SKIP=1
 jobs=$(nproc)
 
 echo "== tests"

@@ -176,14 +176,17 @@ bool Range::setValue(const QString& text)
         });
     for (int row = m_block.firstRow; row <= m_block.lastRow; ++row) {
         for (int col = m_block.firstCol; col <= m_block.lastCol; ++col) {
+            // A cell hidden under a merge may still hold a value of its own
+            // (another program keeps one there), which reads back: emptying
+            // the range empties it too.
+            if (text.isEmpty()) {
+                sheet.cells.erase({row, col});
+                continue;
+            }
             bool covered = false;
             for (const Block& merged : sheet.merges)
                 covered = covered || (inside(merged, row, col) && (row != merged.firstRow || col != merged.firstCol));
-            if (covered)
-                continue;
-            if (text.isEmpty())
-                sheet.cells.erase({row, col});
-            else
+            if (!covered)
                 sheet.cells[{row, col}] = xls::Cell{xls::Cell::Kind::Text, text};
         }
     }

@@ -6,6 +6,7 @@
 
 #include "gradetestutil.h"
 #include "runtime/numbertext.h"
+#include "support/capability.h"
 #include "support/scripteddialogs.h"
 #include "support/tinyfilesystem.h"
 #include "workbook/spreadsheet.h"
@@ -48,11 +49,9 @@ private slots:
     {
         NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         const QString failure = tinyfs::namespaceFailure();
-        if (!failure.isEmpty()) {
-            if (qEnvironmentVariable("NOTHESAP_REQUIRE_TMPFS") == u"1")
-                QFAIL(qPrintable(QStringLiteral("no file system of our own can be mounted: ") + failure));
-            QSKIP(qPrintable(QStringLiteral("no file system of our own can be mounted here: ") + failure));
-        }
+        if (!failure.isEmpty())
+            NOTHESAP_SKIP_FOR_MACHINE(
+                qPrintable(QStringLiteral("no file system of our own can be mounted here: ") + failure));
     }
 
     void fullDiskKeepsTheWorkbookAndThePages_data()

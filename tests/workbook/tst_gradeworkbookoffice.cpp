@@ -5,6 +5,7 @@
 #include "gradetestutil.h"
 #include "officetestutil.h"
 #include "runtime/numbertext.h"
+#include "support/capability.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
 
@@ -100,11 +101,8 @@ private slots:
     {
         NumberText::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         m_soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (m_soffice.isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("soffice (libreoffice-calc-nogui) is not installed");
-            QSKIP("soffice (libreoffice-calc-nogui) is not installed");
-        }
+        if (m_soffice.isEmpty())
+            NOTHESAP_SKIP_FOR_MACHINE("soffice (libreoffice-calc-nogui) is not installed");
         QVERIFY(m_dir.isValid());
     }
 

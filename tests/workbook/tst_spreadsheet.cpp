@@ -3,7 +3,6 @@
 
 #include "runtime/numbertext.h"
 #include "workbook/spreadsheet.h"
-#include "xls/biff.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +17,18 @@ namespace {
 Cell text(const QString& s) { return {Cell::Kind::Text, s, 0, false}; }
 Cell number(double v) { return {Cell::Kind::Number, {}, v, false}; }
 Cell boolean(bool v) { return {Cell::Kind::Boolean, {}, 0, v}; }
+
+// A workbook of one sheet, "Notlar", as another program might have made it.
+bool writeNotes(const QString& path, const std::map<std::pair<int, int>, Cell>& cells,
+                const std::vector<Block>& merges = {})
+{
+    xls::Book other;
+    xls::Sheet& sheet = other.sheets.emplace_back();
+    sheet.name = "Notlar";
+    sheet.cells = cells;
+    sheet.merges = merges;
+    return xls::writeBookFile(other, path, nullptr);
+}
 } // namespace
 
 class TestSpreadsheet : public QObject {
@@ -105,15 +116,13 @@ private slots:
     // cannot be given as a text.
     void readsEveryKindOfCell()
     {
-        xls::Sheet sheet;
-        sheet.name = "Notlar";
-        sheet.cells[{0, 0}] = number(85.5);
-        sheet.cells[{0, 1}] = number(90);
-        sheet.cells[{0, 2}] = boolean(true);
-        sheet.cells[{0, 3}] = boolean(false);
-        sheet.cells[{0, 4}] = Cell{};
-        sheet.cells[{0, 5}] = Cell{Cell::Kind::Error, "#DIV/0!", 7, false};
-        const QString path = writtenByAnotherProgram(sheet, "diger.xls");
+        const QString path = m_dir.filePath("diger.xls");
+        QVERIFY(writeNotes(path, {{{0, 0}, number(85.5)},
+                                  {{0, 1}, number(90)},
+                                  {{0, 2}, boolean(true)},
+                                  {{0, 3}, boolean(false)},
+                                  {{0, 4}, Cell{}},
+                                  {{0, 5}, Cell{Cell::Kind::Error, "#DIV/0!", 7, false}}}));
 
         spreadsheet::Application app;
         spreadsheet::Workbook* book = app.openWorkbook(path);
@@ -130,11 +139,9 @@ private slots:
     // it: that merge is split. Merges that hide no text stay.
     void valuesSplitTheMergesOverThem()
     {
-        xls::Sheet sheet;
-        sheet.name = "Notlar";
-        sheet.cells[{1, 0}] = text("Ali Kaya");
-        sheet.merges = {{1, 1, 0, 1}, {9, 11, 0, 3}, {4, 5, 4, 5}, {0, 0, 6, 7}};
-        const QString path = writtenByAnotherProgram(sheet, "birlesik.xls");
+        const QString path = m_dir.filePath("birlesik.xls");
+        QVERIFY(
+            writeNotes(path, {{{1, 0}, text("Ali Kaya")}}, {{1, 1, 0, 1}, {9, 11, 0, 3}, {4, 5, 4, 5}, {0, 0, 6, 7}}));
 
         spreadsheet::Application app;
         spreadsheet::Workbook* book = app.openWorkbook(path);
@@ -152,6 +159,27 @@ private slots:
             {{0, 6}, text("başlık")}, {{1, 0}, text("Ali Kaya")}, {{1, 1}, text("8-C")}, {{10, 2}, text("90")}};
         QCOMPARE(stored->sheets[0].cells, cells);
         QCOMPARE(stored->sheets[0].merges, (std::vector<Block>{{4, 5, 4, 5}, {0, 0, 6, 7}}));
+    }
+
+    // A cell that another program's merge hides may still hold a value,
+    // which reads back: emptied, it is empty, and the merge stays.
+    void emptyingACellUnderAMergeEmptiesIt()
+    {
+        const QString path = m_dir.filePath("gizli.xls");
+        // B2 under the merge A2:B2.
+        QVERIFY(writeNotes(path, {{{1, 0}, text("Ali Kaya")}, {{1, 1}, text("8-B")}}, {{1, 1, 0, 1}}));
+
+        spreadsheet::Application app;
+        spreadsheet::Workbook* book = app.openWorkbook(path);
+        QVERIFY(book);
+        QCOMPARE(*book->worksheet(1)->range("B2")->value(), QStringLiteral("8-B"));
+        QVERIFY(book->worksheet(1)->range("B2")->setValue(QString()));
+        QVERIFY(book->save());
+
+        const std::optional<xls::Book> stored = xls::readBookFile(path, nullptr);
+        QVERIFY(stored);
+        QCOMPARE(stored->sheets[0].cells, (std::map<std::pair<int, int>, Cell>{{{1, 0}, text("Ali Kaya")}}));
+        QCOMPARE(stored->sheets[0].merges, (std::vector<Block>{{1, 1, 0, 1}}));
     }
 
     void failuresGiveTheirReason()
@@ -176,14 +204,19 @@ private slots:
         QVERIFY(!book->save());
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabının bir dosyası yok"));
 
-        // A damaged workbook: the reason says which record, where.
+        // A damaged workbook: the reason says which record, where. Its
+        // workbook stream begins with a CODEPAGE record in place of the
+        // globals' BOF (0x0809, 16 bytes, BIFF8, globals).
         xls::Book one;
         one.sheets.emplace_back().name = "Sayfa1";
-        QByteArray stream = xls::biff::buildWorkbookStream(one, nullptr);
+        QByteArray bytes = xls::writeBook(one);
+        const QByteArray globalsBof("\x09\x08\x10\x00\x00\x06\x05\x00", 8);
+        QCOMPARE(bytes.count(globalsBof), 1);
+        bytes.replace(bytes.indexOf(globalsBof), 2, QByteArray("\x42\x00", 2));
         const QString damaged = m_dir.filePath("bozuk.xls");
         QFile out(damaged);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(xls::biff::wrapInCompoundFile(stream.replace(0, 2, QByteArray("\x42\x00", 2))));
+        out.write(bytes);
         out.close();
         QVERIFY(!app.openWorkbook(damaged));
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabı bozuk (0. bayttaki CODEPAGE kaydı)"));
@@ -193,16 +226,6 @@ private slots:
     }
 
 private:
-    // A workbook of one sheet that another program wrote, in the test's
-    // folder; no path when it could not be written.
-    QString writtenByAnotherProgram(const xls::Sheet& sheet, const QString& fileName)
-    {
-        xls::Book other;
-        other.sheets = {sheet};
-        const QString path = m_dir.filePath(fileName);
-        return xls::writeBookFile(other, path, nullptr) ? path : QString();
-    }
-
     QTemporaryDir m_dir;
 };
 

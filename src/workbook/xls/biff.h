@@ -54,12 +54,21 @@ int errorCode(const QString& text);
 // 0 (a hidden column) has no padding.
 inline constexpr double columnPadding = 5.0 / 7.0;
 inline int storedColumnWidth(double shown) { return shown > 0 ? int(std::lround((shown + columnPadding) * 256)) : 0; }
+// The narrowest stored width that shows as more than 0 characters: the
+// padding (182.86/256 of a character), rounded up.
+inline constexpr int narrowestStoredWidth = 183;
 // The width shown to 1/100 of a character where that is stored as the same
 // value, so that 23 reads back as 23; else as it is stored, so that writing
-// it back stores what was read.
+// it back stores what was read. A width stored narrower than the padding
+// shows as the narrowest one that is not hidden, one stored wider than
+// maxColumnWidth and the padding as maxColumnWidth; a file's own stored
+// width is written back for them (Sheet::storedColumnWidths).
 inline double shownColumnWidth(int stored)
 {
-    const double exact = std::max(0.0, stored / 256.0 - columnPadding);
+    if (stored <= 0)
+        return 0;
+    const double exact =
+        std::clamp(stored / 256.0 - columnPadding, narrowestStoredWidth / 256.0 - columnPadding, maxColumnWidth);
     const double hundredths = std::round(exact * 100) / 100;
     return storedColumnWidth(hundredths) == stored ? hundredths : exact;
 }

@@ -9,8 +9,10 @@
 #include "sharedstrings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <tuple>
+#include <map>
+#include <numeric>
 
 namespace xls::biff {
 namespace {
@@ -140,6 +142,7 @@ public:
                 *worksheet = type == bofWorksheet && !dialog;
                 *end = records.pos();
                 finishFormats();
+                finishColumns();
                 return Outcome::Ok;
             }
             if (depth > 0)
@@ -165,11 +168,15 @@ public:
     }
 
 private:
-    // A cell's format is kept where it is not the look's default one.
+    // A cell's format, where the look is kept and has it.
     void format(int row, int col, quint16 xf)
     {
-        if (defaultXf_ >= 0 && xf != defaultXf_ && xf < xfCount_ && col < maxColumns)
-            formats_.push_back({row, col, xf});
+        if (defaultXf_ < 0 || xf >= xfCount_ || col >= maxColumns)
+            return;
+        const auto [at, added] = formats_.try_emplace(row);
+        if (added)
+            at->second.fill(-1);
+        at->second[size_t(col)] = qint16(xf);
     }
 
     void put(int row, int col, quint16 xf, Cell cell)
@@ -181,21 +188,42 @@ private:
         sheet_.cells[{row, col}] = std::move(cell);
     }
 
-    // In row and column order, the last record for a cell counting.
+    // The last COLINFO for a column counting: from the last one back, each
+    // column takes the first that covers it, and the columns already taken
+    // are stepped over, so that every column is looked at about once however
+    // many records cover it.
+    void finishColumns()
+    {
+        std::array<int, maxColumns + 1> untaken; // the first column from here on that no record took yet
+        std::iota(untaken.begin(), untaken.end(), 0);
+        const auto firstUntaken = [&](int col) {
+            while (untaken[size_t(col)] != col) {
+                untaken[size_t(col)] = untaken[size_t(untaken[size_t(col)])]; // halves the way for the next look
+                col = untaken[size_t(col)];
+            }
+            return col;
+        };
+        for (auto run = columnRuns_.rbegin(); run != columnRuns_.rend(); ++run) {
+            for (int col = firstUntaken(run->firstCol); col <= run->lastCol; col = firstUntaken(col + 1)) {
+                untaken[size_t(col)] = col + 1;
+                sheet_.columnWidths[col] = run->hidden ? 0.0 : shownColumnWidth(run->width);
+                if (!run->hidden)
+                    sheet_.storedColumnWidths[col] = run->width;
+            }
+        }
+    }
+
+    // In row and column order, the last record for a cell counting: a cell
+    // that the file gave a format and then a value with the default format
+    // has the default one.
     void finishFormats()
     {
-        std::stable_sort(formats_.begin(), formats_.end(), [](const CellFormat& a, const CellFormat& b) {
-            return std::tie(a.row, a.col) < std::tie(b.row, b.col);
-        });
-        for (size_t i = 0; i < formats_.size(); ++i) {
-            if (i + 1 < formats_.size() && formats_[i + 1].row == formats_[i].row
-                && formats_[i + 1].col == formats_[i].col)
-                continue;
-            sheet_.cellFormats.push_back(formats_[i]);
+        for (const auto& [row, xfs] : formats_) {
+            for (int col = 0; col < maxColumns; ++col) {
+                if (xfs[size_t(col)] >= 0 && xfs[size_t(col)] != defaultXf_)
+                    sheet_.cellFormats.push_back({row, col, quint16(xfs[size_t(col)])});
+            }
         }
-        // A cell that the file gave its format and then a value with the
-        // default format has the default one.
-        std::erase_if(sheet_.cellFormats, [this](const CellFormat& f) { return f.xf == defaultXf_; });
     }
 
     bool cellRecord(Records& records, const Record& r)
@@ -327,8 +355,8 @@ private:
             const bool hidden = f.u16() & 0x0001;
             if (!f.ok())
                 return false;
-            for (int col = firstCol; col <= std::min(lastCol, maxColumns - 1); ++col)
-                sheet_.columnWidths[col] = hidden ? 0.0 : shownColumnWidth(width);
+            if (firstCol <= lastCol && firstCol < maxColumns)
+                columnRuns_.push_back({firstCol, std::min(lastCol, maxColumns - 1), hidden, quint16(width)});
             return true;
         }
         case RecMergedCells: {
@@ -356,7 +384,16 @@ private:
     int xfCount_;
     Sheet& sheet_;
     Trail& trail_;
-    std::vector<CellFormat> formats_;
+    // Gathered so that the last record for a cell or column counts at little
+    // cost, since a file may hold hundreds of thousands for the same ones.
+    std::map<int, std::array<qint16, maxColumns>> formats_; // by row, by column; -1 none
+    struct ColumnRun { // a COLINFO record
+        int firstCol;
+        int lastCol;
+        bool hidden;
+        quint16 width; // as it stores it
+    };
+    std::vector<ColumnRun> columnRuns_;
     bool pendingString_ = false;
     int pendingRow_ = 0;
     int pendingCol_ = 0;

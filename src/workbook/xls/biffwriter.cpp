@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <tuple>
 
 namespace xls::biff {
@@ -202,6 +201,10 @@ public:
             rows_[at.first][at.second] = {&cell, defaultXf};
         for (const CellFormat& f : sheet.cellFormats)
             rows_[f.row][f.col].xf = f.xf;
+        for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+            if (blockStarts_.empty() || blockStarts_.back()->first / rowsPerBlock != it->first / rowsPerBlock)
+                blockStarts_.push_back(it);
+        }
     }
 
     void write()
@@ -225,14 +228,7 @@ private:
         quint16 xf = 0;
     };
     using Row = std::map<int, Entry>; // by column
-
-    int blockCount() const
-    {
-        std::set<int> blocks;
-        for (const auto& entry : rows_)
-            blocks.insert(entry.first / rowsPerBlock);
-        return int(blocks.size());
-    }
+    using RowAt = std::map<int, Row>::const_iterator;
 
     // INDEX: the rows in use, and where DEFCOLWIDTH and each block's DBCELL
     // are; the positions are filled in as they are written.
@@ -244,7 +240,7 @@ private:
         b.u32(rows_.empty() ? 0 : quint32(rows_.begin()->first));
         b.u32(rows_.empty() ? 0 : quint32(rows_.rbegin()->first + 1));
         b.u32(0);
-        for (int i = 0; i < blockCount(); ++i)
+        for (size_t i = 0; i < blockStarts_.size(); ++i)
             b.u32(0);
         s_.record(RecIndex, b);
     }
@@ -290,16 +286,27 @@ private:
         s_.record(RecSetup, setup);
     }
 
+    // A column's width as COLINFO stores it: as the file read stored it while
+    // the width shown is still the one read.
+    int writtenWidth(const std::pair<const int, double>& column) const
+    {
+        const auto [col, shown] = column;
+        const auto read = sheet_.storedColumnWidths.find(col);
+        return read != sheet_.storedColumnWidths.end() && shownColumnWidth(read->second) == shown
+                   ? read->second
+                   : storedColumnWidth(shown);
+    }
+
     // DEFCOLWIDTH, then one COLINFO per run of neighbouring columns of the same width.
     void putColumns()
     {
         s_.record(RecDefColWidth, {8});
         const auto& widths = sheet_.columnWidths;
         for (auto it = widths.begin(); it != widths.end();) {
-            const int stored = storedColumnWidth(it->second);
+            const int stored = writtenWidth(*it);
             const int firstCol = it->first;
             int lastCol = firstCol;
-            for (++it; it != widths.end() && it->first == lastCol + 1 && storedColumnWidth(it->second) == stored; ++it)
+            for (++it; it != widths.end() && it->first == lastCol + 1 && writtenWidth(*it) == stored; ++it)
                 lastCol = it->first;
             s_.record(RecColInfo, {quint16(firstCol), quint16(lastCol), quint16(stored), defaultXf_, 0, 0});
         }
@@ -323,21 +330,16 @@ private:
 
     void putCellTable()
     {
-        int block = 0;
-        for (auto from = rows_.begin(); from != rows_.end(); ++block) {
-            auto to = from;
-            while (to != rows_.end() && to->first / rowsPerBlock == from->first / rowsPerBlock)
-                ++to;
-            putBlock(from, to, block);
-            from = to;
-        }
+        for (size_t block = 0; block < blockStarts_.size(); ++block)
+            putBlock(blockStarts_[block], block + 1 < blockStarts_.size() ? blockStarts_[block + 1] : rows_.cend(),
+                     int(block));
     }
 
     // The ROW records of a block, the cells of its rows, and its DBCELL:
     // where the first ROW record is, counted back from the DBCELL, and
     // where each row's first cell is, counted from the end of the first
     // ROW record and then from the previous row's first cell.
-    void putBlock(std::map<int, Row>::const_iterator from, std::map<int, Row>::const_iterator to, int block)
+    void putBlock(RowAt from, RowAt to, int block)
     {
         const int firstRowAt = s_.size();
         for (auto it = from; it != to; ++it) {
@@ -453,6 +455,7 @@ private:
     const SharedStrings& strings_;
     quint16 defaultXf_;
     std::map<int, Row> rows_;
+    std::vector<RowAt> blockStarts_; // the first row in use of each block
     int indexAt_ = 0;
 };
 

@@ -1,10 +1,12 @@
 #include "diskfile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,7 +93,15 @@ QString replacedFile(const QString& path)
 QString temporaryFileFor(const QString& path)
 {
     const QFileInfo info(path);
-    return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".kaydediliyor"));
+    const QString suffix = QStringLiteral(".kaydediliyor");
+    const QString beside = u'.' + info.fileName() + suffix;
+    if (QFile::encodeName(beside).size() <= NAME_MAX)
+        return info.dir().filePath(beside);
+    // A name too long for the file system once the suffix is added: a digest
+    // of it stands in, the same one each time.
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(info.fileName()), QCryptographicHash::Sha1).toHex();
+    return info.dir().filePath(u'.' + QString::fromLatin1(digest) + suffix);
 }
 
 Error replaceFile(const QString& path, const QByteArray& bytes)

@@ -21,8 +21,9 @@ namespace xls {
 Error replaceFile(const QString& path, const QByteArray& bytes);
 
 // Where the new file is written before it takes the name `path`: always the
-// same name beside it, so that what an interrupted save left there is
-// removed by the next save of that file.
+// same name beside it (".NAME.kaydediliyor", or a digest of NAME in its
+// place where that would be longer than a file name may be), so that what
+// an interrupted save left there is removed by the next save of that file.
 QString temporaryFileFor(const QString& path);
 
 } // namespace xls

@@ -80,7 +80,9 @@ const std::vector<QByteArray>& builtInFormats()
     return formats;
 }
 
-quint16 formatId(const QByteArray& body)
+// The 16-bit field at the start of a record body: a FORMAT's identifier, an
+// XF's font, a STYLE's XF and flags.
+quint16 firstField(const QByteArray& body)
 {
     return body.size() >= 2 ? le16(reinterpret_cast<const uchar*>(body.data())) : 0;
 }
@@ -108,12 +110,29 @@ const Look& standardLook()
     return look;
 }
 
-bool isStyleXf(const QByteArray& body) { return body.size() >= 6 && (uchar(body[4]) & 0x04); }
+// Of an XF body of the full size (see soundBodies).
+bool isStyleXf(const QByteArray& body) { return uchar(body[4]) & 0x04; }
 
-bool fitRecords(const std::vector<QByteArray>& bodies)
+// Bodies that a record of kind `id` can hold: at least as long as the
+// kind's fields, at most a record long.
+bool soundBodies(quint16 id, const std::vector<QByteArray>& bodies)
 {
-    return std::all_of(bodies.begin(), bodies.end(), [](const QByteArray& b) { return b.size() <= maxRecordData; });
+    return std::all_of(bodies.begin(), bodies.end(), [id](const QByteArray& b) {
+        return longEnough(id, int(b.size())) && b.size() <= maxRecordData;
+    });
 }
+
+// Whether the font an XF names is there: 0 to 3 name the first four FONT
+// records, and from 5 on the index counts one more than the record's
+// place, 4 being left out of the numbering.
+bool namesAFont(const QByteArray& xf, size_t fonts)
+{
+    const size_t index = firstField(xf);
+    return index < 4 ? index < fonts : index > 4 && index - 1 < fonts;
+}
+
+// Whether the XF a STYLE record names is there (its low 12 bits).
+bool namesAnXf(const QByteArray& style, size_t xfs) { return size_t(firstField(style) & 0x0FFF) < xfs; }
 
 } // namespace
 
@@ -124,7 +143,7 @@ Look writtenLook(const Look& kept)
     Look look = kept;
     for (const QByteArray& builtIn : builtInFormats()) {
         if (std::none_of(kept.formats.begin(), kept.formats.end(),
-                         [&](const QByteArray& f) { return formatId(f) == formatId(builtIn); }))
+                         [&](const QByteArray& f) { return firstField(f) == firstField(builtIn); }))
             look.formats.push_back(builtIn);
     }
     if (look.styles.empty())
@@ -134,10 +153,16 @@ Look writtenLook(const Look& kept)
 
 bool usableLook(const Look& look)
 {
-    return !look.fonts.empty() && look.fonts.size() <= maxFonts && writtenLook(look).formats.size() <= maxFormats
-           && look.xfs.size() >= minXfs && look.xfs.size() <= maxXfs && look.styles.size() <= maxXfs
-           && fitRecords(look.fonts) && fitRecords(look.formats) && fitRecords(look.xfs) && fitRecords(look.styles)
-           && look.palette.size() <= maxRecordData && defaultXf(look) >= 0;
+    const bool counted = !look.fonts.empty() && look.fonts.size() <= maxFonts
+                         && writtenLook(look).formats.size() <= maxFormats && look.xfs.size() >= minXfs
+                         && look.xfs.size() <= maxXfs && look.styles.size() <= maxXfs;
+    const bool sound = soundBodies(RecFont, look.fonts) && soundBodies(RecFormat, look.formats)
+                       && soundBodies(RecXf, look.xfs) && soundBodies(RecStyle, look.styles)
+                       && (look.palette.isEmpty() || soundBodies(RecPalette, {look.palette}));
+    const auto fontsThere = [&](const QByteArray& xf) { return namesAFont(xf, look.fonts.size()); };
+    const auto xfsThere = [&](const QByteArray& style) { return namesAnXf(style, look.xfs.size()); };
+    return counted && sound && std::all_of(look.xfs.begin(), look.xfs.end(), fontsThere)
+           && std::all_of(look.styles.begin(), look.styles.end(), xfsThere) && defaultXf(look) >= 0;
 }
 
 int defaultXf(const Look& look)

@@ -20,14 +20,15 @@ inline constexpr size_t maxXfs = 4050;
 // eight built-in number formats, the Normal style).
 Look writtenLook(const Look& kept);
 
-// Whether a look read from a file can be written back as it is: within the
-// format's limits, and with a cell format for cells that have none of their
-// own (see defaultXf).
+// Whether a look read from a file can be written back as it is: every
+// record as long as its kind's fields, each XF naming a font that is there
+// and each STYLE an XF that is there, within the format's limits, and with a
+// cell format for cells that have none of their own (see defaultXf).
 bool usableLook(const Look& look);
 
 // The cell format that cells have unless the file says otherwise: 15 in
 // Excel's set, else the first cell format (not a style's) from 15 on; -1
-// when there is none.
+// when there is none. For the writer's own look or a usable one.
 int defaultXf(const Look& look);
 
 } // namespace xls::biff

@@ -1,13 +1,15 @@
 #include "records.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 
 namespace xls::biff {
 namespace {
 
-// Sorted by identifier.
-constexpr RecordKind kinds[] = {
+constexpr bool byId(const RecordKind& a, const RecordKind& b) { return a.id < b.id; }
+
+// Sorted by identifier, for the search in recordKind.
+constexpr auto kinds = std::to_array<RecordKind>({
     {RecFormula, "FORMULA", 20},
     {RecEof, "EOF", 0},
     {RecCalcCount, "CALCCOUNT", 2},
@@ -80,15 +82,18 @@ constexpr RecordKind kinds[] = {
     {RecStyle, "STYLE", 2},
     {RecFormat, "FORMAT", 5},
     {RecBof, "BOF", 4},
-};
+});
+// Each identifier once, in increasing order.
+static_assert(std::adjacent_find(kinds.begin(), kinds.end(),
+                                 [](const RecordKind& a, const RecordKind& b) { return !byId(a, b); })
+              == kinds.end());
 
 } // namespace
 
 const RecordKind* recordKind(quint16 id)
 {
-    const auto found = std::lower_bound(std::begin(kinds), std::end(kinds), id,
-                                        [](const RecordKind& k, quint16 v) { return k.id < v; });
-    return found != std::end(kinds) && found->id == id ? found : nullptr;
+    const auto found = std::lower_bound(kinds.begin(), kinds.end(), RecordKind{id, nullptr, 0}, byId);
+    return found != kinds.end() && found->id == id ? &*found : nullptr;
 }
 
 QString recordName(quint16 id)

@@ -53,6 +53,12 @@ struct Sheet {
     // workbook's first font, without the few pixels of padding that the file
     // counts in.
     std::map<int, double> columnWidths;
+    // col -> the width that the file read stored for a column it did not
+    // hide, in 1/256 of a character with the padding, as it was: a column
+    // whose width in columnWidths is still the one read is written back with
+    // it, so that a width with no shown width of its own (narrower than the
+    // padding, wider than maxColumnWidth) comes back as it was.
+    std::map<int, quint16> storedColumnWidths;
     std::vector<CellRange> merges;
     // The cells whose format is not the workbook's default cell format,
     // with or without a value, sorted by row and column.

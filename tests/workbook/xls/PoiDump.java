@@ -1,11 +1,12 @@
 // Apache POI as a test client: reads an .xls file with its HSSF reader and
 // prints what it found, one line each, for the test to compare:
+//   font NAME HEIGHT           (the first font, height in twips)
 //   sheet NAME
-//   R,C TEXT            (a text cell: its text, line breaks as \n)
-//   R,C N NUMBER
-//   width C UNITS       (the column's width as POI reads it, in 1/256 of a character)
-//   merge R1,C1:R2,C2
-//   font NAME HEIGHT    (the first font, height in twips)
+//   NAME!R,C TEXT              (a text cell: its text, line breaks as \n)
+//   NAME!R,C N NUMBER
+//   NAME!R,C TYPE              (any other cell: BLANK, BOOLEAN, ERROR, ...)
+//   NAME!width C UNITS         (every column's width as POI reads it, in 1/256 of a character)
+//   NAME!merge R1,C1:R2,C2
 import java.io.FileInputStream;
 import org.apache.poi.hssf.usermodel.HSSFWorkbook;
 import org.apache.poi.ss.usermodel.Cell;
@@ -22,10 +23,12 @@ public class PoiDump {
                 .append(book.getFontAt(0).getFontHeight()).append('\n');
             for (int s = 0; s < book.getNumberOfSheets(); ++s) {
                 Sheet sheet = book.getSheetAt(s);
-                out.append("sheet ").append(sheet.getSheetName()).append('\n');
+                String name = sheet.getSheetName();
+                out.append("sheet ").append(name).append('\n');
                 for (Row row : sheet) {
                     for (Cell cell : row) {
-                        out.append(row.getRowNum()).append(',').append(cell.getColumnIndex()).append(' ');
+                        out.append(name).append('!').append(row.getRowNum()).append(',')
+                            .append(cell.getColumnIndex()).append(' ');
                         if (cell.getCellType() == CellType.STRING)
                             out.append(cell.getStringCellValue().replace("\n", "\\n"));
                         else if (cell.getCellType() == CellType.NUMERIC)
@@ -36,10 +39,11 @@ public class PoiDump {
                     }
                 }
                 for (int c = 0; c < 256; ++c)
-                    out.append("width ").append(c).append(' ').append(sheet.getColumnWidth(c)).append('\n');
+                    out.append(name).append("!width ").append(c).append(' ').append(sheet.getColumnWidth(c))
+                        .append('\n');
                 for (CellRangeAddress m : sheet.getMergedRegions())
-                    out.append("merge ").append(m.getFirstRow()).append(',').append(m.getFirstColumn()).append(':')
-                        .append(m.getLastRow()).append(',').append(m.getLastColumn()).append('\n');
+                    out.append(name).append("!merge ").append(m.getFirstRow()).append(',').append(m.getFirstColumn())
+                        .append(':').append(m.getLastRow()).append(',').append(m.getLastColumn()).append('\n');
             }
         }
         System.out.write(out.toString().getBytes("UTF-8"));

@@ -78,12 +78,15 @@ inline const std::vector<Rule>& worksheetRules()
     return rules;
 }
 
+// A record of the stream. A field past its end reads as 0: the walk reports
+// a record too short for the fields it reads (see fieldsRead) and goes on.
 struct Rec {
     int id;
     int offset;
     int size;
     const uchar* data;
-    int u16(int at) const { return data[at] | (data[at + 1] << 8); }
+    int u8(int at) const { return at >= 0 && at < size ? data[at] : 0; }
+    int u16(int at) const { return u8(at) | (u8(at + 1) << 8); }
     quint32 u32(int at) const { return quint32(u16(at)) | (quint32(u16(at + 2)) << 16); }
 };
 
@@ -94,6 +97,25 @@ inline bool isCell(int id)
         if (id == c)
             return true;
     return false;
+}
+
+// How many bytes of a record's body the walk reads.
+inline int fieldsRead(int id)
+{
+    if (isCell(id))
+        return 6; // row, column, format
+    switch (id) {
+    case 0x0085: // BOUNDSHEET: where the sheet starts
+    case 0x00D7: // DBCELL: where its first ROW is
+        return 4;
+    case 0x00FC: // SST: the counts
+        return 8;
+    case 0x0208: // ROW
+    case 0x020B: // INDEX: the rows, DEFCOLWIDTH's place
+        return 16;
+    default:
+        return 0;
+    }
 }
 
 class Walk {
@@ -121,6 +143,8 @@ public:
         for (const Rec& r : records_) {
             if (r.size > 8224)
                 problem(QStringLiteral("record 0x%1 at %2 is longer than 8224 bytes").arg(r.id, 0, 16).arg(r.offset));
+            if (r.size < fieldsRead(r.id))
+                problem(QStringLiteral("record 0x%1 at %2 is shorter than its fields").arg(r.id, 0, 16).arg(r.offset));
         }
         substream(i, globalsRules());
         xfCount_ = count(0x00E0);
@@ -139,6 +163,14 @@ public:
         }
         if (i != records_.size())
             problem(QStringLiteral("records after the last sheet, at %1").arg(records_[i].offset));
+        return problems_;
+    }
+
+    // Whether the shared strings alone are split only where the continuation
+    // rules allow it, for a stream of the SST record and its CONTINUE records.
+    QStringList stringProblems()
+    {
+        checkStrings();
         return problems_;
     }
 
@@ -285,6 +317,10 @@ private:
         }
         if (parts.empty())
             return;
+        if (parts[0]->size < fieldsRead(0x00FC)) {
+            problem(QStringLiteral("the shared string table has no counts"));
+            return;
+        }
         size_t part = 0;
         int pos = 8;
         const quint32 unique = parts[0]->u32(4);
@@ -299,7 +335,7 @@ private:
                 return;
             }
             int left = r.u16(pos);
-            bool wide = r.data[pos + 2] & 1;
+            bool wide = r.u8(pos + 2) & 1;
             pos += 3;
             if (left > 0 && pos + (wide ? 2 : 1) > r.size) {
                 problem(QStringLiteral("string %1 is split before its first character").arg(s));
@@ -318,11 +354,11 @@ private:
                 }
                 ++part;
                 pos = 1;
-                if (parts[part]->data[0] > 1) {
+                if (parts[part]->size < 1 || parts[part]->u8(0) > 1) {
                     problem(QStringLiteral("string %1 goes on without a flags byte").arg(s));
                     return;
                 }
-                wide = parts[part]->data[0] & 1;
+                wide = parts[part]->u8(0) & 1;
             }
         }
         if (part + 1 != parts.size() || pos != parts[part]->size)

@@ -2,17 +2,20 @@
 
 // Apache POI as a test client: PoiDump.java, run by `java` from its source
 // with POI's jars from Debian's libapache-poi-java, reads a workbook with
-// POI's HSSF reader and prints what it found.
+// POI's HSSF reader and prints what it found, which the tests compare whole
+// with what they wrote.
 
 #include "xlstestutil.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QSet>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace poi {
 
@@ -33,9 +36,16 @@ inline QString java()
     return QStandardPaths::findExecutable(QStringLiteral("java"));
 }
 
-// POI's lines for the workbook at `path`; nothing when POI refused it (its
-// complaint is printed).
-inline std::optional<QString> dump(const QString& path)
+// What POI printed of a workbook: the line of its first font ("font Arial
+// 200"), then every other line, numbers written as the shortest text that
+// reads back (POI prints Java's doubles, "90.0").
+struct Dump {
+    QString font;
+    QStringList lines;
+};
+
+// Nothing when POI refused the workbook (its complaint is printed).
+inline std::optional<Dump> dump(const QString& path)
 {
     QStringList classPath;
     for (const QString& jar : jars())
@@ -46,54 +56,95 @@ inline std::optional<QString> dump(const QString& path)
         qWarning("POI refused %s: %s", qPrintable(path), process.readAllStandardError().constData());
         return std::nullopt;
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^(.*!\\d+,\\d+ N )(\\S+)$"));
+    for (QString& line : lines) {
+        if (const QRegularExpressionMatch m = number.match(line); m.hasMatch())
+            line = m.captured(1) + xlstest::shortest(m.captured(2).toDouble());
+    }
+    const QString font = lines.takeFirst();
+    return Dump{font, lines};
 }
 
-// The lines POI should print for a book: its cells as POI reads them (texts
-// as they are, numbers), the widths the writer stores, the merges.
-inline QStringList expectedLines(const xls::Book& book)
+// The widths that a book's columns are stored with, in 1/256 of a character
+// with Excel's padding: for each sheet, by column.
+using StoredWidths = std::vector<std::map<int, int>>;
+
+// The lines POI should print for a book, in its order: for each sheet its
+// name, its cells row by row (texts as they are, numbers, other cells by
+// POI's name of their kind, formatted blank cells too), the width of every
+// column (`widths`, else the default of 8 characters) and its merges.
+inline QStringList expectedLines(const xls::Book& book, const StoredWidths& widths)
 {
     QStringList lines;
-    for (const xls::Sheet& sheet : book.sheets) {
-        lines << QStringLiteral("sheet %1").arg(sheet.name);
+    for (size_t s = 0; s < book.sheets.size(); ++s) {
+        const xls::Sheet& sheet = book.sheets[s];
+        const QString prefix = sheet.name + u'!';
+        lines << QStringLiteral("sheet ") + sheet.name;
+        std::map<std::pair<int, int>, QString> cells;
+        for (const xls::CellFormat& f : sheet.cellFormats)
+            cells[{f.row, f.col}] = QStringLiteral("BLANK");
         for (const auto& [at, cell] : sheet.cells) {
-            const QString where = QStringLiteral("%1,%2 ").arg(at.first).arg(at.second);
-            if (cell.kind == xls::Cell::Kind::Text)
-                lines << where + QString(cell.text).replace(u'\n', QStringLiteral("\\n"));
-            else if (cell.kind == xls::Cell::Kind::Number)
-                lines << where + QStringLiteral("N ") + xlstest::shortest(cell.number);
+            switch (cell.kind) {
+            case xls::Cell::Kind::Text:
+                cells[at] = QString(cell.text).replace(u'\n', QStringLiteral("\\n"));
+                break;
+            case xls::Cell::Kind::Number:
+                cells[at] = QStringLiteral("N ") + xlstest::shortest(cell.number);
+                break;
+            case xls::Cell::Kind::Boolean:
+                cells[at] = QStringLiteral("BOOLEAN");
+                break;
+            case xls::Cell::Kind::Error:
+                cells[at] = QStringLiteral("ERROR");
+                break;
+            case xls::Cell::Kind::Blank:
+                cells[at] = QStringLiteral("BLANK");
+                break;
+            }
         }
-        for (const auto& [col, width] : sheet.columnWidths)
-            lines << QStringLiteral("width %1 %2").arg(col).arg(xls::biff::storedColumnWidth(width));
+        for (const auto& [at, text] : cells)
+            lines << prefix + QStringLiteral("%1,%2 ").arg(at.first).arg(at.second) + text;
+        const std::map<int, int> stored = s < widths.size() ? widths[s] : std::map<int, int>();
+        for (int col = 0; col < xls::maxColumns; ++col) {
+            const auto found = stored.find(col);
+            lines << prefix
+                         + QStringLiteral("width %1 %2").arg(col).arg(found == stored.end() ? 8 * 256 : found->second);
+        }
         for (const xls::CellRange& m : sheet.merges) {
             if (m.firstRow != m.lastRow || m.firstCol != m.lastCol)
-                lines << QStringLiteral("merge %1,%2:%3,%4")
-                             .arg(m.firstRow)
-                             .arg(m.firstCol)
-                             .arg(m.lastRow)
-                             .arg(m.lastCol);
+                lines << prefix
+                             + QStringLiteral("merge %1,%2:%3,%4")
+                                   .arg(m.firstRow)
+                                   .arg(m.firstCol)
+                                   .arg(m.lastRow)
+                                   .arg(m.lastCol);
         }
     }
     return lines;
 }
 
-// The lines of `expected` that POI's output lacks; POI prints numbers as
-// Java doubles ("90.0"), which are read back to compare.
-inline QStringList missing(const QString& output, const QStringList& expected)
+// Where POI's lines differ from the lines expected: those missing, those
+// that POI printed besides, or the order; empty when they are the same.
+inline QStringList differences(const QStringList& printed, const QStringList& expected)
 {
-    QSet<QString> got;
-    for (QString line : output.split(u'\n')) {
-        const qsizetype n = line.indexOf(QStringLiteral(" N "));
-        if (n > 0)
-            line = line.left(n + 3) + xlstest::shortest(line.mid(n + 3).toDouble());
-        got.insert(line);
+    if (printed == expected)
+        return {};
+    QStringList lacking = expected, extra;
+    for (const QString& line : printed) {
+        if (!lacking.removeOne(line))
+            extra << line;
     }
-    QStringList lacking;
-    for (const QString& line : expected) {
-        if (!got.contains(line))
-            lacking << line;
-    }
-    return lacking;
+    QStringList out;
+    for (const QString& line : lacking)
+        out << QStringLiteral("missing: ") + line;
+    for (const QString& line : extra)
+        out << QStringLiteral("extra: ") + line;
+    if (out.isEmpty())
+        out << QStringLiteral("the same lines in another order");
+    return out;
 }
 
 } // namespace poi

@@ -1,6 +1,7 @@
 // The shared string table: written in records of at most 8224 bytes, split
 // only where the continuation rules allow it, and read back as it was.
 
+#include "biffgrammar.h"
 #include "xls/sharedstrings.h"
 #include "xlstestutil.h"
 
@@ -72,6 +73,10 @@ private slots:
         }
         for (const Record& r : w.records)
             QVERIFY(r.size <= maxRecordData);
+        // Our own reader also takes a header split from its first character;
+        // the walk of the continuation rules does not.
+        const QStringList problems = biffgrammar::Walk(w.stream).stringProblems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
         Records records(w.stream);
         Record sst;

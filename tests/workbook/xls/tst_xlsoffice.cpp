@@ -1,9 +1,10 @@
 // Interoperability with a real spreadsheet program: LibreOffice, run headless.
 // It must read what we write, and we must read what it writes.
 
-#include "../officetestutil.h"
 #include "biffgrammar.h"
 #include "poitestutil.h"
+#include "support/capability.h"
+#include "workbook/officetestutil.h"
 #include "xlstestutil.h"
 
 #include <QDir>
@@ -174,11 +175,8 @@ private:
 void TestXlsOffice::initTestCase()
 {
     soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice_.isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("soffice (libreoffice-calc-nogui) is not installed");
-        QSKIP("soffice (libreoffice-calc-nogui) is not installed");
-    }
+    if (soffice_.isEmpty())
+        NOTHESAP_SKIP_FOR_MACHINE("soffice (libreoffice-calc-nogui) is not installed");
     QVERIFY(dir_.isValid());
 }
 
@@ -345,13 +343,17 @@ void TestXlsOffice::saveKeepsTheLookOfAWorkbookOfficeMade()
     QVERIFY(!before.isEmpty());
     QCOMPARE(firstColumnWidth(read(QDir(savedFods).filePath(QStringLiteral("buyuk.fods")))), before);
 
-    if (poi::java().isEmpty() && !qEnvironmentVariableIsSet("CI"))
-        return; // Apache POI's own test says that it is missing
-    const std::optional<QString> output = poi::dump(saved);
-    QVERIFY(output);
-    const QStringList lacking = poi::missing(*output, poi::expectedLines(changed));
-    QVERIFY2(lacking.isEmpty(), qPrintable(lacking.join(u'\n')));
-    QVERIFY(output->startsWith(QStringLiteral("font Arial 240\n")));
+    if (poi::java().isEmpty())
+        NOTHESAP_SKIP_FOR_MACHINE("java or Apache POI (default-jdk-headless, libapache-poi-java) is not installed");
+    const std::optional<poi::Dump> poiRead = poi::dump(saved);
+    QVERIFY(poiRead);
+    // The widths as LibreOffice stored them.
+    poi::StoredWidths widths;
+    for (const xls::Sheet& sheet : book->sheets)
+        widths.emplace_back(sheet.storedColumnWidths.begin(), sheet.storedColumnWidths.end());
+    const QStringList differences = poi::differences(poiRead->lines, poi::expectedLines(changed, widths));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(u'\n')));
+    QCOMPARE(poiRead->font, QStringLiteral("font Arial 240"));
 }
 
 // The formats a workbook is often kept in instead are refused with what they are.

@@ -2,6 +2,7 @@
 // write, cell for cell, with the widths and merges we store.
 
 #include "poitestutil.h"
+#include "support/capability.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +10,7 @@
 using xls::Cell;
 
 Q_DECLARE_METATYPE(xls::Book)
+Q_DECLARE_METATYPE(poi::StoredWidths)
 
 namespace {
 
@@ -41,39 +43,43 @@ class TestXlsPoi : public QObject {
 private slots:
     void initTestCase()
     {
-        if (poi::java().isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("java or Apache POI (default-jdk-headless, libapache-poi-java) is not installed");
-            QSKIP("java or Apache POI (default-jdk-headless, libapache-poi-java) is not installed");
-        }
+        if (poi::java().isEmpty())
+            NOTHESAP_SKIP_FOR_MACHINE("java or Apache POI (default-jdk-headless, libapache-poi-java) is not installed");
         QVERIFY(m_dir.isValid());
     }
 
+    // Widths in 1/256 of a character with Excel's padding of 5/7 of one:
+    // 23 characters are stored as 6071.
     void poiReadsWhatWeWrite_data()
     {
         QTest::addColumn<xls::Book>("book");
-        QTest::newRow("three sheets of texts, numbers, widths and merges") << fullBook();
+        QTest::addColumn<poi::StoredWidths>("widths");
+        const std::map<int, int> fullWidths = {{0, 6071}, {1, 2231}, {2, 2231}, {3, 3383}, {7, 0}};
+        QTest::newRow("three sheets of texts, numbers, widths and merges")
+            << fullBook() << poi::StoredWidths(3, fullWidths);
         xls::Book empty;
         for (const char* name : {"Sayfa1", "Sayfa2", "Sayfa3"})
             empty.sheets.emplace_back().name = QString::fromLatin1(name);
-        QTest::newRow("three empty sheets") << empty;
+        QTest::newRow("three empty sheets") << empty << poi::StoredWidths();
         std::optional<xls::Book> other = xls::readBookFile(QStringLiteral(XLS_TEST_DATA "/sheetjs.xls"), nullptr);
         QVERIFY(other);
         other->sheets[0].cells[{3, 2}] = text(QStringLiteral("75"));
-        QTest::newRow("saved over a workbook SheetJS made") << *other;
+        // As SheetJS stored them.
+        QTest::newRow("saved over a workbook SheetJS made")
+            << *other << poi::StoredWidths{{{0, 7893}, {1, 3285}, {2, 1749}}};
     }
 
     void poiReadsWhatWeWrite()
     {
         QFETCH(xls::Book, book);
+        QFETCH(poi::StoredWidths, widths);
         const QString path = m_dir.filePath(QStringLiteral("%1.xls").arg(QTest::currentDataTag()));
         QVERIFY(xls::writeBookFile(book, path, nullptr));
-        const std::optional<QString> output = poi::dump(path);
-        QVERIFY(output);
-        const QStringList lacking = poi::missing(*output, poi::expectedLines(book));
-        QVERIFY2(lacking.isEmpty(), qPrintable(lacking.mid(0, 10).join(u'\n')));
-        QVERIFY(output->startsWith(book.look.empty() ? QStringLiteral("font Arial 200\n")
-                                                     : QStringLiteral("font Arial 240\n")));
+        const std::optional<poi::Dump> read = poi::dump(path);
+        QVERIFY(read);
+        const QStringList differences = poi::differences(read->lines, poi::expectedLines(book, widths));
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(u'\n')));
+        QCOMPARE(read->font, book.look.empty() ? QStringLiteral("font Arial 200") : QStringLiteral("font Arial 240"));
     }
 
 private:

@@ -39,6 +39,36 @@ QByteArray colInfo(int first, int last, int width, int flags)
 }
 QByteArray ref8(int r1, int r2, int c1, int c2) { return u16(r1) + u16(r2) + u16(c1) + u16(c2); }
 
+// The formatting records of a look as another program writes them: fonts
+// named by their XFs, XFs 0-14 the styles', 15 the cells' default, and the
+// Normal style on XF 0.
+struct LookRecords {
+    QByteArray font =
+        u16(240) + u16(0) + u16(0x7FFF) + u16(400) + u16(0) + u8(0) + u8(0) + u8(0) + u8(0) + u8(5) + u8(0) + "Arial";
+    int fonts = 1;
+    QByteArray format = u16(0xA4) + u16(3) + u8(0) + "0.0";
+    QByteArray styleXf =
+        u16(0) + u16(0) + u16(0xFFF5) + u8(0x20) + u8(0) + u8(0) + u8(0) + u32(0) + u32(0) + u16(0x20C0);
+    QByteArray cellXf =
+        u16(0) + u16(0) + u16(0x0001) + u8(0x20) + u8(0) + u8(0) + u8(0) + u32(0) + u32(0) + u16(0x20C0);
+    QByteArray style = u16(0x8000) + u8(0) + u8(0xFF);
+    QByteArray palette;
+
+    QByteArray records() const
+    {
+        QByteArray out;
+        for (int i = 0; i < fonts; ++i)
+            out += record(0x0031, font);
+        out += record(0x041E, format);
+        for (int i = 0; i < 15; ++i)
+            out += record(0x00E0, styleXf);
+        out += record(0x00E0, cellXf) + record(0x0293, style);
+        if (!palette.isNull())
+            out += record(0x0092, palette);
+        return out;
+    }
+};
+
 QByteArray oneSheet(const QByteArray& globals, const QByteArray& records)
 {
     return workbookStream(globals, {{QStringLiteral("S"), 0, 0x10, records}});
@@ -119,6 +149,7 @@ QByteArray directoryShaped(Shape shape, int entries, int sectorShift = 9)
 } // namespace
 
 Q_DECLARE_METATYPE(Shape)
+Q_DECLARE_METATYPE(LookRecords)
 
 class TestXlsReader : public QObject {
     Q_OBJECT
@@ -129,10 +160,16 @@ private slots:
     void rejectsBrokenStreams_data();
     void rejectsBrokenStreams();
     void damageSaysWhichRecordWhere();
+    void keepsOnlyASoundLook_data();
+    void keepsOnlyASoundLook();
+    void theLastRecordOfACellGivesItsFormat();
+    void writesWidthsBackAsTheFileStoredThem();
     void rejectsForeignFiles_data();
     void rejectsForeignFiles();
     void boundsTheDirectory_data();
     void boundsTheDirectory();
+    void readsAFloodOfRecordsQuickly_data();
+    void readsAFloodOfRecordsQuickly();
     void damagedFilesFailCleanly();
     void readsFilesFromDisk();
 };
@@ -198,6 +235,10 @@ void TestXlsReader::readsRecords_data()
                             + number(0, 300, 1))
         << QByteArray("Workbook")
         << "sheet S\nwidth 1 12.5\nwidth 2 12.5\nwidth 3 12.5\nwidth 5 0\nwidth 254 2\nwidth 255 2\nmerge 0,0:1,2";
+
+    QTest::newRow("a later COLINFO for a column takes the place of an earlier one")
+        << oneSheet({}, colInfo(0, 3, 3383, 0) + colInfo(2, 2, 695, 0) + colInfo(3, 3, 3383, 1))
+        << QByteArray("Workbook") << "sheet S\nwidth 0 12.5\nwidth 1 12.5\nwidth 2 2\nwidth 3 0";
 }
 
 void TestXlsReader::readsRecords()
@@ -291,6 +332,111 @@ void TestXlsReader::damageSaysWhichRecordWhere()
     }
 }
 
+// A look is written back as it was read, so one with a record too short for
+// its fields or naming a font or cell format that is not there gives way to
+// the writer's own; the cells are read either way.
+void TestXlsReader::keepsOnlyASoundLook_data()
+{
+    QTest::addColumn<LookRecords>("look");
+    QTest::addColumn<bool>("kept");
+    const LookRecords sound;
+    auto with = [&](auto change) {
+        LookRecords look = sound;
+        change(look);
+        return look;
+    };
+    QTest::newRow("sound") << sound << true;
+    QTest::newRow("five fonts, an XF naming the fifth as font 5") << with([](LookRecords& l) {
+        l.fonts = 5;
+        l.cellXf.replace(0, 2, u16(5));
+    }) << true;
+    QTest::newRow("FONT shorter than its fields") << with([](LookRecords& l) { l.font = l.font.left(10); }) << false;
+    QTest::newRow("FORMAT shorter than its fields")
+        << with([](LookRecords& l) { l.format = l.format.left(4); }) << false;
+    QTest::newRow("XF shorter than its fields") << with([](LookRecords& l) { l.cellXf = l.cellXf.left(5); }) << false;
+    QTest::newRow("STYLE shorter than its fields") << with([](LookRecords& l) { l.style = u8(0); }) << false;
+    QTest::newRow("PALETTE shorter than its fields") << with([](LookRecords& l) { l.palette = u8(1); }) << false;
+    QTest::newRow("XF naming a font past the last")
+        << with([](LookRecords& l) { l.cellXf.replace(0, 2, u16(1)); }) << false;
+    QTest::newRow("XF naming font 4, which no record is") << with([](LookRecords& l) {
+        l.fonts = 5;
+        l.cellXf.replace(0, 2, u16(4));
+    }) << false;
+    QTest::newRow("STYLE naming an XF past the last")
+        << with([](LookRecords& l) { l.style.replace(0, 2, u16(0x8000 | 16)); }) << false;
+}
+
+void TestXlsReader::keepsOnlyASoundLook()
+{
+    QFETCH(LookRecords, look);
+    QFETCH(bool, kept);
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(compound(oneSheet(look.records(), number(0, 0, 7))), &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(book);
+    QCOMPARE(dump(*book), QStringLiteral("sheet S\n0,0 N 7"));
+    QCOMPARE(book->look.empty(), !kept);
+    // Saved, the file has the look read or the writer's own, Arial 10.
+    const std::optional<xls::Book> saved = xls::readBook(xls::writeBook(*book, &error), &error);
+    QCOMPARE(error, Error::None);
+    QVERIFY(saved);
+    QCOMPARE(int(saved->look.fonts.size()), kept ? look.fonts : 4);
+    QCOMPARE(le16(saved->look.fonts[0]), kept ? 240 : 200);
+}
+
+// A cell given a format and then a value with the default format (XF 15)
+// has the default one, and the other way round.
+void TestXlsReader::theLastRecordOfACellGivesItsFormat()
+{
+    const QByteArray blankWithStyleXf = record(0x0201, u16(0) + u16(0) + u16(3));
+    const QByteArray records = blankWithStyleXf + number(0, 0, 1) + number(0, 1, 2)
+                               + record(0x0201, u16(0) + u16(1) + u16(3)) + record(0x0201, u16(0) + u16(2) + u16(999));
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(compound(oneSheet(LookRecords().records(), records)), &error);
+    QVERIFY(book);
+    QVERIFY(!book->look.empty());
+    QVERIFY(book->sheets[0].cellFormats == (std::vector<xls::CellFormat>{{0, 1, 3}}));
+}
+
+// COLINFO stores a width in 1/256 of a character with Excel's padding in it
+// (182.86): one narrower than the padding is a narrow column, not a hidden
+// one, and one past 255 characters and the padding no wider than the
+// format's widest. Saved again, each is stored as it was, unless changed.
+void TestXlsReader::writesWidthsBackAsTheFileStoredThem()
+{
+    const QList<int> stored = {1, 100, 182, 183, 2231, 6071, 65463, 65464, 65535};
+    QByteArray columns;
+    for (int col = 0; col < stored.size(); ++col)
+        columns += colInfo(col, col, stored[col], 0);
+    columns += colInfo(9, 9, 2048, 1); // hidden
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(compound(oneSheet({}, columns)), &error);
+    QVERIFY(book);
+    const xls::Sheet& sheet = book->sheets[0];
+    for (int col = 0; col < stored.size(); ++col) {
+        const double shown = sheet.columnWidths.at(col);
+        QVERIFY2(shown > 0 && shown <= xls::maxColumnWidth, qPrintable(QStringLiteral("%1: %2").arg(col).arg(shown)));
+    }
+    QCOMPARE(sheet.columnWidths.at(9), 0.0);
+
+    auto storedAfterSave = [](const xls::Book& saved) {
+        Error error = Error::Damaged;
+        const std::optional<xls::Book> back = xls::readBook(xls::writeBook(saved, &error), &error);
+        QList<int> widths;
+        if (back)
+            for (const auto& [col, width] : back->sheets[0].storedColumnWidths)
+                widths << width;
+        return widths;
+    };
+    QCOMPARE(storedAfterSave(*book), stored + QList<int>{0}); // a hidden column is stored as 0 wide
+
+    xls::Book changed = *book;
+    changed.sheets[0].columnWidths[1] = 0; // hidden now
+    changed.sheets[0].columnWidths[8] = 20;
+    changed.sheets[0].columnWidths[9] = 8;
+    QCOMPARE(storedAfterSave(changed), (QList<int>{1, 0, 182, 183, 2231, 6071, 65463, 65464, 5303, 2231}));
+}
+
 void TestXlsReader::rejectsForeignFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -382,6 +528,32 @@ void TestXlsReader::boundsTheDirectory()
         QCOMPARE(dump(*book), QStringLiteral("sheet S\n0,0 N 1"));
         QCOMPARE(int(book->otherEntries.size()), entries - 1);
     }
+}
+
+// A sheet of nothing but one record again and again, as many as the size
+// limit lets a file hold, is read within a second (cells' formats are read
+// where the file's look is kept).
+void TestXlsReader::readsAFloodOfRecordsQuickly_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("widths of every column") << colInfo(0, 255, 2560, 0);
+    QTest::newRow("formats of a row's cells") << record(0x00BE, u16(0) + u16(0) + u16(0).repeated(255) + u16(254));
+    QTest::newRow("merges") << record(0x00E5, u16(1000) + QByteArray(1000, '\0').repeated(8));
+}
+
+void TestXlsReader::readsAFloodOfRecordsQuickly()
+{
+    QFETCH(QByteArray, record);
+    const QByteArray file =
+        compound(oneSheet(LookRecords().records(), record.repeated(int(7 * 1024 * 1024 / record.size()))));
+    QVERIFY(file.size() <= xls::maxFileSize);
+    QElapsedTimer timer;
+    timer.start();
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(file, &error);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QCOMPARE(error, Error::None);
+    QVERIFY(book && !book->look.empty());
 }
 
 // Cut short anywhere, a file must be refused; with bits flipped it may still

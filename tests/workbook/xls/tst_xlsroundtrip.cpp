@@ -5,6 +5,7 @@
 #include "xlstestutil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,7 @@ private slots:
     void streamFollowsTheGrammar_data();
     void streamFollowsTheGrammar();
     void grammarWalkFindsWhatIsWrong();
+    void writesASheetOfEveryRowQuickly();
     void saveKeepsTheLookOfAWorkbookSheetJsMade();
     void refusesWhatTheFormatCannotHold_data();
     void refusesWhatTheFormatCannotHold();
@@ -260,6 +262,41 @@ void TestXlsRoundTrip::grammarWalkFindsWhatIsWrong()
     };
     for (const auto& [what, stream] : broken)
         QVERIFY2(!biffgrammar::problems(stream).isEmpty(), what);
+
+    // A record too short for the fields the walk reads is reported, and the
+    // walk reads nothing past it, also where the stream ends with it.
+    auto cutShort = [&](int id, int keep) {
+        const RecordInfo& r = first(id);
+        return good.left(r.offset) + u16(id) + u16(keep) + good.mid(r.offset + 4, keep);
+    };
+    for (const auto& [id, keep] : QList<std::pair<int, int>>{{xls::biff::RecBoundSheet, 2},
+                                                             {xls::biff::RecSst, 6},
+                                                             {xls::biff::RecIndex, 9},
+                                                             {xls::biff::RecRow, 1},
+                                                             {xls::biff::RecLabelSst, 3},
+                                                             {xls::biff::RecDbCell, 2}}) {
+        const QStringList problems = biffgrammar::problems(cutShort(id, keep));
+        QVERIFY2(!problems.filter(QStringLiteral("is shorter than its fields")).isEmpty(),
+                 qPrintable(xls::biff::recordName(quint16(id)) + u'\n' + problems.join(u'\n')));
+    }
+}
+
+// A cell in each of the 65 536 rows: 2048 row blocks, all listed in the
+// sheet's INDEX, written in time linear in the rows.
+void TestXlsRoundTrip::writesASheetOfEveryRowQuickly()
+{
+    xls::Book book;
+    book.sheets.emplace_back().name = QStringLiteral("Sayfa1");
+    for (int row = 0; row < xls::maxRows; ++row)
+        book.sheets[0].cells[{row, 0}] = {Cell::Kind::Number, {}, double(row)};
+    QElapsedTimer timer;
+    timer.start();
+    Error error = Error::Damaged;
+    const QByteArray stream = xls::biff::buildWorkbookStream(book, &error);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QCOMPARE(error, Error::None);
+    const QStringList problems = biffgrammar::problems(stream);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(u'\n')));
 }
 
 // sheetjs.xls was written by SheetJS 0.18.5 (XLSX.writeFile with bookType
@@ -322,7 +359,7 @@ void TestXlsRoundTrip::refusesWhatTheFormatCannotHold_data()
         b.sheets.push_back(s);
         b.sheets.back().name = QStringLiteral("SAYFA1");
     });
-    QTest::newRow("more sheets than the sheet list record holds") << with([](xls::Sheet& s, xls::Book& b) {
+    QTest::newRow("more sheets than the RRTABID record lists") << with([](xls::Sheet& s, xls::Book& b) {
         const QString name = s.name; // s goes with the vector's growth
         for (int i = 1; i <= xls::biff::maxRecordData / 2; ++i)
             b.sheets.emplace_back().name = name + QString::number(i);
@@ -469,6 +506,16 @@ void TestXlsRoundTrip::writesFilesAtomically()
                                         | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
                                         | QFile::ExeOther;
     QCOMPARE(QFile::permissions(path) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    // A name as long as the file system takes, in two-byte characters: the
+    // temporary file beside it has a name of its own that fits.
+    const QString longest = dir.filePath(QString(125, u'ş') + QStringLiteral(".xls"));
+    QCOMPARE(QFile::encodeName(QFileInfo(longest).fileName()).size(), 254);
+    QVERIFY(xls::writeBookFile(sampleBook(), longest, &error));
+    QVERIFY(xls::writeBookFile(sampleBook(), longest, &error));
+    QVERIFY(QFile::encodeName(QFileInfo(xls::temporaryFileFor(longest)).fileName()).size() <= 255);
+    QVERIFY(QFile::remove(longest));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("karne ğş.xls")});
 
     // Through a symbolic link, the file it points to is replaced.
     const QString link = dir.filePath(QStringLiteral("bağ.xls"));
