@@ -80,6 +80,10 @@ QString errorPhrase(xls::Error error)
         return QStringLiteral("oraya yazma izni yok");
     case xls::Error::FolderMissing:
         return QStringLiteral("klasör bulunamadı");
+    case xls::Error::LinkLoop:
+        return QStringLiteral("dosyanın sembolik bağlantıları bir döngü oluşturuyor");
+    case xls::Error::SavingElsewhere:
+        return QStringLiteral("bu çalışma kitabını şu anda başka bir program kaydediyor");
     }
     return QString();
 }

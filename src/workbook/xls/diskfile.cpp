@@ -1,53 +1,41 @@
 #include "diskfile.h"
 
 #include <QCryptographicHash>
-#include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace xls {
 namespace {
 
-Error reasonOf(int code)
-{
-    switch (code) {
-    case ENOSPC:
-    case EDQUOT:
-        return Error::DiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return Error::AccessDenied;
-    case ENOENT:
-    case ENOTDIR:
-        return Error::FolderMissing;
-    default:
-        return Error::CannotWrite;
-    }
-}
-
-// A file system that cannot sync (EINVAL) keeps nothing back to be synced.
-bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
-
 // An open file descriptor, closed at the end of its scope unless closed before.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
     explicit operator bool() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
     // Closing can report a write that failed late (on network file systems).
     bool close()
     {
@@ -59,6 +47,41 @@ public:
 private:
     int m_fd;
 };
+
+// Where the folder is missing, or what stands in its place is no folder.
+bool folderMissing(const QByteArray& folder)
+{
+    struct stat info;
+    if (::stat(folder.constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return !S_ISDIR(info.st_mode);
+}
+
+// Why a step of the save failed, from its errno. A name that is not there
+// means a missing folder only where the folder is indeed missing: a file of
+// the save's own that vanished while the folder stands is a failed write.
+Error reasonOf(int code, const QByteArray& folder)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+        return Error::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Error::AccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return folderMissing(folder) ? Error::FolderMissing : Error::CannotWrite;
+    case ELOOP:
+        return Error::LinkLoop;
+    default:
+        return Error::CannotWrite;
+    }
+}
+
+// A file system that cannot sync (EINVAL) keeps nothing back to be synced.
+bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
 bool writeAll(int fd, const QByteArray& bytes)
 {
@@ -79,62 +102,247 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// The file that a save of `path` replaces: through a symbolic link, the file
-// it points to.
-QString replacedFile(const QString& path)
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+QByteArray folderOf(const QByteArray& path)
 {
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
-    return target.isEmpty() ? path : target;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray fileNameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// The file that a save of `path` writes: through a chain of symbolic links,
+// the file the last one names, each link read relative to its own folder,
+// whether or not that file exists yet. Sets `target`, or fails with
+// LinkLoop where the links never end.
+Error followLinks(const QByteArray& path, QByteArray* target)
+{
+    // The kernel's own limit on the links it follows in one path.
+    constexpr int mostLinks = 40;
+    QByteArray current = path;
+    for (int links = 0; links <= mostLinks; ++links) {
+        struct stat info;
+        const bool there = ::lstat(current.constData(), &info) == 0;
+        if (!there && errno == ELOOP)
+            return Error::LinkLoop; // a loop among the folders of the path
+        if (!there || !S_ISLNK(info.st_mode)) {
+            *target = current;
+            return Error::None;
+        }
+        QByteArray named(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(current.constData(), named.data(), size_t(named.size()));
+        if (length >= named.size())
+            errno = ENAMETOOLONG;
+        if (length <= 0 || length >= named.size())
+            return reasonOf(errno, folderOf(current));
+        named.truncate(length);
+        current = named.startsWith('/') ? named : folderOf(current) + '/' + named;
+    }
+    return Error::LinkLoop;
+}
+
+// The temporary files of saves of `fileName`: ".NAME.XXXXXX.kaydediliyor",
+// XXXXXX a save's own six letters and digits, with a digest of NAME in its
+// place where the whole would be longer than a file name may be.
+class TemporaryName {
+public:
+    explicit TemporaryName(const QByteArray& fileName)
+    {
+        m_prefix = '.' + fileName + '.';
+        if (m_prefix.size() + uniqueLength + suffix().size() > NAME_MAX)
+            m_prefix = '.' + QCryptographicHash::hash(fileName, QCryptographicHash::Sha1).toHex() + '.';
+    }
+
+    QByteArray fresh() const
+    {
+        static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        QByteArray unique(uniqueLength, '\0');
+        for (char& c : unique)
+            c = letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
+        return m_prefix + unique + suffix();
+    }
+
+    bool matches(const QByteArray& name) const
+    {
+        if (name.size() != m_prefix.size() + uniqueLength + suffix().size() || !name.startsWith(m_prefix)
+            || !name.endsWith(suffix()))
+            return false;
+        const QByteArray unique = name.mid(m_prefix.size(), uniqueLength);
+        return std::all_of(unique.begin(), unique.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        });
+    }
+
+private:
+    static constexpr int uniqueLength = 6;
+    static QByteArray suffix() { return QByteArrayLiteral(".kaydediliyor"); }
+
+    QByteArray m_prefix;
+};
+
+// The lock that saves of one file agree on: an exclusive flock on the file
+// they replace, held until the new file has taken its name. A save that
+// renames its file into place while another waits leaves the waiter holding
+// a lock on a file that no longer has the name, so the lock counts only once
+// the name is seen to be still the locked file's. A file not there yet, or
+// on a file system without such locks, has none to take: the saves' own
+// temporary files keep them apart.
+class SaveLock {
+public:
+    Error take(const QByteArray& target)
+    {
+        const QDeadlineTimer deadline{std::chrono::seconds(saveWaitSeconds)};
+        for (;;) {
+            struct stat named;
+            if (::stat(target.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+                return Error::None;
+            // Opened for writing: a file that may not be written is not
+            // replaced either, and network file systems lock only such files.
+            m_file.reset(::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (!m_file)
+                return errno == ENOENT ? Error::None : reasonOf(errno, folderOf(target));
+            while (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0) {
+                if (errno != EWOULDBLOCK && errno != EINTR) {
+                    m_file.reset();
+                    return Error::None;
+                }
+                if (deadline.hasExpired()) {
+                    m_file.reset();
+                    return Error::SavingElsewhere;
+                }
+                QThread::msleep(5);
+            }
+            struct stat locked;
+            if (::fstat(m_file.get(), &locked) == 0 && ::stat(target.constData(), &named) == 0
+                && sameFile(locked, named))
+                return Error::None;
+            m_file.reset(); // replaced by the save we waited for: that file's turn
+        }
+    }
+
+private:
+    Descriptor m_file;
+};
+
+// A save's temporary file, created under a name no other save uses and
+// locked for as long as the save may still need it, so that another save
+// of the file can tell it from one that a stopped save left behind.
+class TemporaryFile {
+public:
+    Error create(const QByteArray& folder, const TemporaryName& names)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray path = folder + '/' + names.fresh();
+            Descriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (!file) {
+                if (errno == EEXIST)
+                    continue;
+                return reasonOf(errno, folder);
+            }
+            // Another save removes one that is not locked: until this file
+            // is locked and seen to have its name still, it may be gone. A
+            // file system without such locks keeps no stopped save's file
+            // apart from a live one, and none is removed there.
+            if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+                continue;
+            struct stat made, named;
+            if (::fstat(file.get(), &made) != 0 || ::lstat(path.constData(), &named) != 0 || !sameFile(made, named))
+                continue;
+            // The lock lives as long as this second descriptor, past the
+            // close that reports the last writes.
+            m_lock.reset(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+            if (!m_lock) {
+                const int code = errno;
+                ::unlink(path.constData());
+                return reasonOf(code, folder);
+            }
+            m_file.reset(file.release());
+            m_path = path;
+            return Error::None;
+        }
+        return Error::CannotWrite;
+    }
+
+    ~TemporaryFile()
+    {
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+
+    int descriptor() const { return m_file.get(); }
+    bool close() { return m_file.close(); }
+    const QByteArray& path() const { return m_path; }
+    // It has taken the workbook's name: nothing of it is left to remove.
+    void renamed() { m_path.clear(); }
+
+private:
+    Descriptor m_file;
+    Descriptor m_lock;
+    QByteArray m_path;
+};
+
+// Removes what saves of the file that were stopped part way left in its
+// folder: their temporary files that no live save holds locked. A folder
+// that cannot be read is left as it is.
+void removeLeftovers(const QByteArray& folder, const TemporaryName& names)
+{
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!names.matches(name))
+            continue;
+        const Descriptor left(
+            ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat held, named;
+        if (left && ::fstat(left.get(), &held) == 0 && S_ISREG(held.st_mode)
+            && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(::dirfd(listing), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 } // namespace
 
-QString temporaryFileFor(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString suffix = QStringLiteral(".kaydediliyor");
-    const QString beside = u'.' + info.fileName() + suffix;
-    if (QFile::encodeName(beside).size() <= NAME_MAX)
-        return info.dir().filePath(beside);
-    // A name too long for the file system once the suffix is added: a digest
-    // of it stands in, the same one each time.
-    const QByteArray digest =
-        QCryptographicHash::hash(QFile::encodeName(info.fileName()), QCryptographicHash::Sha1).toHex();
-    return info.dir().filePath(u'.' + QString::fromLatin1(digest) + suffix);
-}
-
 Error replaceFile(const QString& path, const QByteArray& bytes)
 {
-    const QString target = replacedFile(path);
-    if (QFileInfo(target).isDir())
-        return Error::CannotWrite;
-    const QByteArray targetName = QFile::encodeName(target);
+    QByteArray target;
+    if (const Error e = followLinks(QFile::encodeName(path), &target); e != Error::None)
+        return e;
+    const QByteArray folder = folderOf(target);
+    if (folderMissing(folder))
+        return Error::FolderMissing;
     struct stat existing;
-    const bool exists = ::stat(targetName.constData(), &existing) == 0;
-    // A file that may not be written is not replaced either.
-    if (exists && ::access(targetName.constData(), W_OK) != 0)
-        return reasonOf(errno);
+    if (::stat(target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return Error::CannotWrite;
 
-    const QByteArray temporary = QFile::encodeName(temporaryFileFor(target));
-    if (::unlink(temporary.constData()) != 0 && errno != ENOENT)
-        return reasonOf(errno);
-    Descriptor file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!file)
-        return reasonOf(errno);
-    const Descriptor folder(
-        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const bool ready = folder && writeAll(file.get(), bytes)
-                       && (!exists || ::fchmod(file.get(), existing.st_mode & 07777) == 0) && synced(file.get())
-                       && file.close() && synced(folder.get())
-                       && ::rename(temporary.constData(), targetName.constData()) == 0;
-    if (!ready) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return reasonOf(code);
-    }
+    SaveLock lock;
+    if (const Error e = lock.take(target); e != Error::None)
+        return e;
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    const TemporaryName names(fileNameOf(target));
+    removeLeftovers(folder, names);
+    TemporaryFile temporary;
+    if (const Error e = temporary.create(folder, names); e != Error::None)
+        return e;
+    // A folder that may be written but not read cannot be opened to be
+    // synced; the file system syncs it in its own time.
+    const Descriptor folderFile(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const bool ready = writeAll(temporary.descriptor(), bytes)
+                       && (!exists || ::fchmod(temporary.descriptor(), existing.st_mode & 07777) == 0)
+                       && synced(temporary.descriptor()) && temporary.close()
+                       && (!folderFile || synced(folderFile.get()))
+                       && ::rename(temporary.path().constData(), target.constData()) == 0;
+    if (!ready)
+        return reasonOf(errno, folder);
+    temporary.renamed();
     // The new name is on the disk only once the folder is synced again.
-    return synced(folder.get()) ? Error::None : reasonOf(errno);
+    return !folderFile || synced(folderFile.get()) ? Error::None : reasonOf(errno, folder);
 }
 
 } // namespace xls

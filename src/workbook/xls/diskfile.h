@@ -11,19 +11,20 @@
 
 namespace xls {
 
-// Writes `bytes` into a temporary file beside `path`, checks every write and
-// the sync of the file and of its folder, then renames it over `path`. A
-// symbolic link is followed, and a file replaced keeps its permissions. On a
-// failure before the rename the temporary file is removed and `path` is
-// untouched; a failure to sync the folder after the rename is reported too,
-// with the new file already in place. The reason is DiskFull, AccessDenied,
-// FolderMissing or CannotWrite.
+// Writes `bytes` into a temporary file of its own beside `path`, checks every
+// write and the sync of the file and of its folder, then renames it over
+// `path`. Saves of one file wait for each other: each holds a lock on the
+// file it replaces from before its temporary file is made until the new file
+// is in place, and one that cannot take it within saveWaitSeconds fails with
+// SavingElsewhere. A symbolic link is followed to the file it names, which
+// need not exist yet, and stays a link; a file replaced keeps its
+// permissions. On a failure before the rename the temporary file is removed
+// and `path` is untouched; a failure to sync the folder after the rename is
+// reported too, with the new file already in place. The reason is DiskFull,
+// AccessDenied, FolderMissing, LinkLoop, SavingElsewhere or CannotWrite.
 Error replaceFile(const QString& path, const QByteArray& bytes);
 
-// Where the new file is written before it takes the name `path`: always the
-// same name beside it (".NAME.kaydediliyor", or a digest of NAME in its
-// place where that would be longer than a file name may be), so that what
-// an interrupted save left there is removed by the next save of that file.
-QString temporaryFileFor(const QString& path);
+// How long a save waits for another program's save of the same file.
+inline constexpr int saveWaitSeconds = 5;
 
 } // namespace xls

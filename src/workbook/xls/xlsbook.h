@@ -118,6 +118,8 @@ enum class Error {
     DiskFull, // no room left on the disk for the file
     AccessDenied, // no permission to write there, or a read-only disk
     FolderMissing, // the folder to write into does not exist
+    LinkLoop, // the symbolic links of the path lead round in a loop
+    SavingElsewhere, // another program was saving the same file, for longer than a save waits
 };
 
 // The format's own limits.

@@ -491,7 +491,7 @@ void TestXlsRoundTrip::writesFilesAtomically()
     QCOMPARE(error, Error::CannotWrite);
 
     // What an interrupted save left beside the file goes with the next save.
-    QFile leftover(xls::temporaryFileFor(path));
+    QFile leftover(dir.filePath(QStringLiteral(".karne ğş.xls.Q7zr0K.kaydediliyor")));
     QVERIFY(leftover.open(QIODevice::WriteOnly));
     leftover.write(xls::writeBook(sampleBook()));
     leftover.close();
@@ -513,7 +513,6 @@ void TestXlsRoundTrip::writesFilesAtomically()
     QCOMPARE(QFile::encodeName(QFileInfo(longest).fileName()).size(), 254);
     QVERIFY(xls::writeBookFile(sampleBook(), longest, &error));
     QVERIFY(xls::writeBookFile(sampleBook(), longest, &error));
-    QVERIFY(QFile::encodeName(QFileInfo(xls::temporaryFileFor(longest)).fileName()).size() <= 255);
     QVERIFY(QFile::remove(longest));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("karne ğş.xls")});
 
