@@ -35,6 +35,9 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 void TextBox::setText(const QString& text)
 {
     QLineEdit::setText(text);
+    // Shown from its start, as desktop edit boxes show a written text; Qt
+    // leaves the cursor, and so the view of a long text, at its end.
+    setCursorPosition(0);
     emit changed();
 }
 

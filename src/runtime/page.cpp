@@ -143,8 +143,12 @@ void Page::setColours(QWidget* control, QColor background, QColor foreground)
     QPalette palette = control->palette();
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
         palette.setColor(role, background);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, foreground);
+    // Only a control that can be used takes the page's text colour: a
+    // disabled one keeps the style's, inherited through the page's surface,
+    // which is what tells the user that it does nothing.
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, foreground);
     control->setPalette(palette);
     control->setAutoFillBackground(true);
 }

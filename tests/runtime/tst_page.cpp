@@ -47,6 +47,14 @@ struct ProbePage {
     }
 };
 
+// The place in a box's text of the character drawn at a distance from its
+// left edge, as the box paints itself now (painting is when it scrolls).
+int characterDrawnAt(QLineEdit* box, int x)
+{
+    box->grab();
+    return box->cursorPositionAt(QPoint(x, box->height() / 2));
+}
+
 } // namespace
 
 class TestPage : public QObject {
@@ -79,10 +87,40 @@ private slots:
         QCOMPARE(p.checked->text(), QStringLiteral("1234567"));
         p.checked->setText("340,4936"); // the program's write is kept whole
         QCOMPARE(p.checked->text(), QStringLiteral("340,4936"));
+        QTest::keyClick(p.checked, Qt::Key_End); // the write left the cursor at the start
         QTest::keyClick(p.checked, Qt::Key_Backspace); // and can be shortened
         QCOMPARE(p.checked->text(), QStringLiteral("340,493"));
         QTest::keyClick(p.checked, Qt::Key_5);
         QCOMPARE(p.checked->text(), QStringLiteral("340,493"));
+    }
+
+    // A box too narrow for the text that the program writes shows the
+    // text's start; what the user types still goes where the cursor stands,
+    // and the view follows the typing.
+    void programWriteShowsTheStartOfALongText()
+    {
+        Page page("P");
+        TextBox* box = page.addTextBox("Text1", {0, 0, 900, 300});
+        page.show();
+        QVERIFY(makeActive(&page));
+        const QString restored = QStringLiteral("98765432109876543210");
+        box->setText(restored);
+        QCOMPARE(box->cursorPosition(), 0);
+        const int left = box->contentsRect().left() + 4;
+        const int right = box->contentsRect().right() - 4;
+        QCOMPARE(characterDrawnAt(box, left), 0);
+        QVERIFY(characterDrawnAt(box, right) < restored.size()); // the tail is out of view
+
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, "12");
+        QCOMPARE(box->text(), restored + "12");
+        QCOMPARE(box->cursorPosition(), restored.size() + 2);
+        QCOMPARE(characterDrawnAt(box, right), restored.size() + 2);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, "3");
+        QCOMPARE(box->text(), "3" + restored + "12");
+        QCOMPARE(box->cursorPosition(), 1);
     }
 
     void checkBoxClickRunsOnRealChangesOnly()

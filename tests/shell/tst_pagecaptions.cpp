@@ -1,11 +1,15 @@
 #include "runtime/controls.h"
 #include "runtime/pagefont.h"
+#include "school/subjecttable.h"
 #include "support/startedprogram.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QMetaEnum>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -31,11 +35,38 @@ QSize captionNeeds(const QWidget* control)
     return control->sizeHint(); // a check box: its box, the spacing and the text
 }
 
+const char* roleName(QPalette::ColorRole role) { return QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role); }
+
+int colourDistance(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
 QString captionOf(const QWidget* control)
 {
     if (auto* label = qobject_cast<const QLabel*>(control))
         return label->text();
     return static_cast<const QAbstractButton*>(control)->text();
+}
+
+// The pixel drawn inside the control's frame that comes nearest to a
+// colour.
+QColor drawnNearest(QWidget* control, QColor colour)
+{
+    const QImage image = control->grab().toImage();
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    QColor nearest;
+    int nearestDistance = std::numeric_limits<int>::max();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor drawn = image.pixelColor(x, y);
+            const int distance = colourDistance(drawn, colour);
+            if (distance < nearestDistance) {
+                nearest = drawn;
+                nearestDistance = distance;
+            }
+        }
+    return nearest;
 }
 
 } // namespace
@@ -75,6 +106,52 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY(checked > 28 * 5); // the walk reached the pages' controls
+    }
+
+    // Every control of every page, once disabled, shows the style's disabled
+    // text colour on its own background, so that a control that does nothing
+    // looks it. The controls a fresh program has disabled, each subject
+    // page's Hesapla, are drawn so: no stroke of their captions comes near
+    // the text colour of an enabled control.
+    void disabledControlsShowTheStylesDisabledText()
+    {
+        StartedProgram program;
+        QStringList faults;
+        QStringList disabled;
+        for (const QString& name : program.registry().names()) {
+            Page* page = program.registry().existing(name);
+            QVERIFY2(page, qPrintable(name));
+            for (QWidget* control : page->surface()->findChildren<QWidget*>()) {
+                const QString where = QStringLiteral("%1.%2").arg(name, control->objectName());
+                const QPalette shown = control->palette();
+                // Disabled: the style's text, the control's own background.
+                const QPalette style = QApplication::palette(control);
+                QList<std::pair<QPalette::ColorRole, QColor>> expected;
+                for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                    expected.append({role, style.color(QPalette::Disabled, role)});
+                for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                    expected.append({role, shown.color(QPalette::Active, role)});
+                for (const auto& [role, colour] : expected)
+                    if (shown.color(QPalette::Disabled, role) != colour)
+                        faults << QStringLiteral("%1 disabled has the %2 %3, not %4")
+                                      .arg(where, QString::fromLatin1(roleName(role)),
+                                           shown.color(QPalette::Disabled, role).name(), colour.name());
+                if (control->isEnabled())
+                    continue;
+                disabled << where;
+                const QColor enabledText = shown.color(QPalette::Active, control->foregroundRole());
+                const QColor disabledText = shown.color(QPalette::Disabled, control->foregroundRole());
+                const QColor drawn = drawnNearest(control, enabledText);
+                if (colourDistance(drawn, enabledText) <= colourDistance(drawn, disabledText))
+                    faults << QStringLiteral("%1 draws %2, nearer the text of an enabled control than a disabled one")
+                                  .arg(where, drawn.name());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QStringList hesapla;
+        for (const SubjectRow& row : subjectRows())
+            hesapla << row.page + QStringLiteral(".Command5");
+        QCOMPARE(disabled, hesapla);
     }
 };
 
