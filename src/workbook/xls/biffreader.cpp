@@ -168,10 +168,13 @@ public:
     }
 
 private:
+    // Whether a format is one of the kept look's.
+    bool keptFormat(quint16 xf) const { return defaultXf_ >= 0 && xf < xfCount_; }
+
     // A cell's format, where the look is kept and has it.
     void format(int row, int col, quint16 xf)
     {
-        if (defaultXf_ < 0 || xf >= xfCount_ || col >= maxColumns)
+        if (!keptFormat(xf) || col >= maxColumns)
             return;
         const auto [at, added] = formats_.try_emplace(row);
         if (added)
@@ -209,6 +212,8 @@ private:
                 sheet_.columnWidths[col] = run->hidden ? 0.0 : shownColumnWidth(run->width);
                 if (!run->hidden)
                     sheet_.storedColumnWidths[col] = run->width;
+                if (keptFormat(run->xf) && run->xf != defaultXf_)
+                    sheet_.columnFormats[col] = run->xf;
             }
         }
     }
@@ -351,12 +356,13 @@ private:
         case RecColInfo: {
             const int firstCol = f.u16(), lastCol = f.u16();
             const int width = f.u16();
-            f.u16();
+            const int xf = f.u16();
             const bool hidden = f.u16() & 0x0001;
             if (!f.ok())
                 return false;
             if (firstCol <= lastCol && firstCol < maxColumns)
-                columnRuns_.push_back({firstCol, std::min(lastCol, maxColumns - 1), hidden, quint16(width)});
+                columnRuns_.push_back(
+                    {firstCol, std::min(lastCol, maxColumns - 1), hidden, quint16(width), quint16(xf)});
             return true;
         }
         case RecMergedCells: {
@@ -392,6 +398,7 @@ private:
         int lastCol;
         bool hidden;
         quint16 width; // as it stores it
+        quint16 xf;
     };
     std::vector<ColumnRun> columnRuns_;
     bool pendingString_ = false;

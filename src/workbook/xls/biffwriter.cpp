@@ -102,6 +102,10 @@ bool validBook(const Book& book)
             if (col < 0 || col >= maxColumns || !(width >= 0 && width <= maxColumnWidth))
                 return false;
         }
+        for (const auto& [col, xf] : sheet.columnFormats) {
+            if (xf >= xfCount)
+                return false;
+        }
         for (const CellRange& r : sheet.merges) {
             if (!validRange(r))
                 return false;
@@ -297,18 +301,30 @@ private:
                    : storedColumnWidth(shown);
     }
 
-    // DEFCOLWIDTH, then one COLINFO per run of neighbouring columns of the same width.
+    // A column's cell format: its own, else the default one.
+    quint16 columnXf(int col) const
+    {
+        const auto own = sheet_.columnFormats.find(col);
+        return own != sheet_.columnFormats.end() ? own->second : defaultXf_;
+    }
+
+    // DEFCOLWIDTH, then one COLINFO per run of neighbouring columns of the
+    // same width and format.
     void putColumns()
     {
         s_.record(RecDefColWidth, {8});
         const auto& widths = sheet_.columnWidths;
         for (auto it = widths.begin(); it != widths.end();) {
-            const int stored = writtenWidth(*it);
             const int firstCol = it->first;
+            const int stored = writtenWidth(*it);
+            const quint16 xf = columnXf(firstCol);
             int lastCol = firstCol;
-            for (++it; it != widths.end() && it->first == lastCol + 1 && writtenWidth(*it) == stored; ++it)
+            const auto extendsRun = [&](const auto& next) {
+                return next.first == lastCol + 1 && writtenWidth(next) == stored && columnXf(next.first) == xf;
+            };
+            for (++it; it != widths.end() && extendsRun(*it); ++it)
                 lastCol = it->first;
-            s_.record(RecColInfo, {quint16(firstCol), quint16(lastCol), quint16(stored), defaultXf_, 0, 0});
+            s_.record(RecColInfo, {quint16(firstCol), quint16(lastCol), quint16(stored), xf, 0, 0});
         }
     }
 

@@ -54,12 +54,17 @@ QByteArray xf(quint16 font, quint16 numberFormat, bool style, quint8 notFromStyl
     return b.data;
 }
 
-QByteArray builtInStyle(quint16 xfIndex, quint8 style)
+// The built-in styles the writer names.
+constexpr quint8 normalStyle = 0;
+constexpr quint8 rowLevelStyle = 1; // of an outline level
+constexpr quint8 noOutlineLevel = 0xFF;
+
+QByteArray builtInStyle(quint16 xfIndex, quint8 style, quint8 outlineLevel = noOutlineLevel)
 {
     Body b;
     b.u16(0x8000 | xfIndex);
     b.u8(style);
-    b.u8(0xFF); // no outline level
+    b.u8(outlineLevel);
     return b.data;
 }
 
@@ -80,12 +85,20 @@ const std::vector<QByteArray>& builtInFormats()
     return formats;
 }
 
-// The 16-bit field at the start of a record body: a FORMAT's identifier, an
-// XF's font, a STYLE's XF and flags.
-quint16 firstField(const QByteArray& body)
+// The 16-bit field at byte `at` of a record body, 0 when the body is too
+// short for it.
+quint16 field(const QByteArray& body, int at)
 {
-    return body.size() >= 2 ? le16(reinterpret_cast<const uchar*>(body.data())) : 0;
+    return body.size() >= at + 2 ? le16(reinterpret_cast<const uchar*>(body.data()) + at) : 0;
 }
+
+// The field at the start: a FORMAT's identifier, an XF's font, a STYLE's XF and flags.
+quint16 firstField(const QByteArray& body) { return field(body, 0); }
+
+// An XF's type and parent: the style bit, and in a cell XF the style XF
+// that it takes its look from in the high 12 bits.
+quint16 typeAndParent(const QByteArray& xf) { return field(xf, 4); }
+bool isStyleXf(const QByteArray& xf) { return typeAndParent(xf) & 0x0004; }
 
 const Look& standardLook()
 {
@@ -110,9 +123,6 @@ const Look& standardLook()
     return look;
 }
 
-// Of an XF body of the full size (see soundBodies).
-bool isStyleXf(const QByteArray& body) { return uchar(body[4]) & 0x04; }
-
 // Bodies that a record of kind `id` can hold: at least as long as the
 // kind's fields, at most a record long.
 bool soundBodies(quint16 id, const std::vector<QByteArray>& bodies)
@@ -134,6 +144,28 @@ bool namesAFont(const QByteArray& xf, size_t fonts)
 // Whether the XF a STYLE record names is there (its low 12 bits).
 bool namesAnXf(const QByteArray& style, size_t xfs) { return size_t(firstField(style) & 0x0FFF) < xfs; }
 
+// The style for a kept look that has none, since the format wants one at
+// least. Excel would take the Normal style on XF 0, but LibreOffice makes a
+// Normal style its default cell style: every cell without a font of its own
+// would show in XF 0's font instead of LibreOffice's own, and every column
+// would be fewer of that font's characters wide (a sixth fewer for Arial 12).
+// So the style is a built-in one that a reader gives only the cells whose XF
+// takes its look from the style's: the first outline level's, on a style XF
+// that no cell XF names; only where there is none, the Normal style.
+QByteArray addedStyle(const std::vector<QByteArray>& xfs)
+{
+    std::vector<bool> parent(xfs.size(), false);
+    for (const QByteArray& xf : xfs) {
+        if (const size_t p = typeAndParent(xf) >> 4; !isStyleXf(xf) && p < xfs.size())
+            parent[p] = true;
+    }
+    for (size_t i = 1; i < xfs.size(); ++i) {
+        if (isStyleXf(xfs[i]) && !parent[i])
+            return builtInStyle(quint16(i), rowLevelStyle, 0);
+    }
+    return builtInStyle(0, normalStyle);
+}
+
 } // namespace
 
 Look writtenLook(const Look& kept)
@@ -147,7 +179,7 @@ Look writtenLook(const Look& kept)
             look.formats.push_back(builtIn);
     }
     if (look.styles.empty())
-        look.styles.push_back(builtInStyle(0, 0));
+        look.styles.push_back(addedStyle(look.xfs));
     return look;
 }
 

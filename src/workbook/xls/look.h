@@ -17,7 +17,7 @@ inline constexpr size_t maxXfs = 4050;
 // The look that is written for a book: the book's own, or else the set that
 // Excel writes for a new workbook, with Arial 10 as its first font; either
 // way with what the format requires and a kept look may lack added (Excel's
-// eight built-in number formats, the Normal style).
+// eight built-in number formats, a style).
 Look writtenLook(const Look& kept);
 
 // Whether a look read from a file can be written back as it is: every

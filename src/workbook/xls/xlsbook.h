@@ -59,6 +59,11 @@ struct Sheet {
     // it, so that a width with no shown width of its own (narrower than the
     // padding, wider than maxColumnWidth) comes back as it was.
     std::map<int, quint16> storedColumnWidths;
+    // col -> the cell format (XF, by its index in Look::xfs) that the file
+    // read gave a column of columnWidths, where that is not the default cell
+    // format: the column is written back with it, so that its empty cells
+    // look as they did.
+    std::map<int, quint16> columnFormats;
     std::vector<CellRange> merges;
     // The cells whose format is not the workbook's default cell format,
     // with or without a value, sorted by row and column.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -161,12 +162,15 @@ private slots:
     void officeKeepsWidthsAndMerges();
     void readsWhatOfficeWrites();
     void saveKeepsTheLookOfAWorkbookOfficeMade();
+    void saveKeepsTheColumnsOfAWorkbookSheetJsMade();
     void namesTheOtherFormatsOfficeWrites_data();
     void namesTheOtherFormatsOfficeWrites();
 
 private:
     // Converts `input` into `outDir` with soffice's --convert-to `filter`.
     bool convert(const QString& input, const QString& filter, const QString& outDir);
+    // The workbook `input` as LibreOffice saves it again, into `outDir`.
+    std::optional<xls::Book> officeResaved(const QString& input, const QString& outDir);
 
     QString soffice_;
     QTemporaryDir dir_;
@@ -211,6 +215,14 @@ void TestXlsOffice::officeReadsEveryCell()
                                      .arg(cell.text.left(40), got.left(40))));
         }
     }
+}
+
+std::optional<xls::Book> TestXlsOffice::officeResaved(const QString& input, const QString& outDir)
+{
+    if (!convert(input, QStringLiteral("xls:MS Excel 97"), outDir))
+        return std::nullopt;
+    Error error = Error::None;
+    return xls::readBookFile(QDir(outDir).filePath(QFileInfo(input).fileName()), &error);
 }
 
 // Saved again by LibreOffice, the workbook keeps its sheets, texts, widths and merges.
@@ -354,6 +366,46 @@ void TestXlsOffice::saveKeepsTheLookOfAWorkbookOfficeMade()
     const QStringList differences = poi::differences(poiRead->lines, poi::expectedLines(changed, widths));
     QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(u'\n')));
     QCOMPARE(poiRead->font, QStringLiteral("font Arial 240"));
+}
+
+// Saved over by us, the workbook SheetJS made keeps how LibreOffice shows its
+// columns: each as many characters wide as before, in the font of
+// LibreOffice's default cell style, as it writes them into a workbook of its
+// own. The file has no style records, so that LibreOffice keeps its own
+// default; a Normal style on the file's first XF would make that Arial 12,
+// and every column narrower in its characters.
+void TestXlsOffice::saveKeepsTheColumnsOfAWorkbookSheetJsMade()
+{
+    const QString made = QStringLiteral(XLS_TEST_DATA "/sheetjs.xls");
+    Error error = Error::None;
+    std::optional<xls::Book> book = xls::readBookFile(made, &error);
+    QVERIFY(book);
+    book->sheets[0].cells[{3, 1}] = text(QStringLiteral("70"));
+    const QString savedDir = dir_.filePath(QStringLiteral("sheetjs"));
+    QVERIFY(QDir().mkpath(savedDir));
+    const QString saved = QDir(savedDir).filePath(QStringLiteral("sheetjs.xls"));
+    QVERIFY(xls::writeBookFile(*book, saved, &error));
+
+    const std::optional<xls::Book> before = officeResaved(made, dir_.filePath(QStringLiteral("sheetjs-made")));
+    const std::optional<xls::Book> after = officeResaved(saved, dir_.filePath(QStringLiteral("sheetjs-saved")));
+    QVERIFY(before && after);
+    QCOMPARE(after->sheets.size(), book->sheets.size());
+    int columns = 0;
+    for (size_t s = 0; s < book->sheets.size(); ++s) {
+        // The file's own columns: the others have no width in it, which
+        // LibreOffice takes for a default of its own and the format for 8.
+        for (const auto& [col, width] : book->sheets[s].columnWidths) {
+            QVERIFY(before->sheets[s].columnWidths.count(col) && after->sheets[s].columnWidths.count(col));
+            const double was = before->sheets[s].columnWidths.at(col), is = after->sheets[s].columnWidths.at(col);
+            QVERIFY2(is == was, qPrintable(QStringLiteral("%1 column %2: %3 characters, %4 before")
+                                               .arg(book->sheets[s].name)
+                                               .arg(col)
+                                               .arg(is)
+                                               .arg(was)));
+            ++columns;
+        }
+    }
+    QCOMPARE(columns, 3);
 }
 
 // The formats a workbook is often kept in instead are refused with what they are.

@@ -33,9 +33,9 @@ QByteArray formulaSpecial(int row, int col, int type, int value)
     return record(0x0006,
                   cellHeader(row, col) + u8(type) + u8(0) + u8(value) + u8(0) + u16(0) + u16(0xFFFF) + formulaTail());
 }
-QByteArray colInfo(int first, int last, int width, int flags)
+QByteArray colInfo(int first, int last, int width, int flags, int xf = 15)
 {
-    return record(0x007D, u16(first) + u16(last) + u16(width) + u16(15) + u16(flags) + u16(0));
+    return record(0x007D, u16(first) + u16(last) + u16(width) + u16(xf) + u16(flags) + u16(0));
 }
 QByteArray ref8(int r1, int r2, int c1, int c2) { return u16(r1) + u16(r2) + u16(c1) + u16(c2); }
 
@@ -163,6 +163,7 @@ private slots:
     void keepsOnlyASoundLook_data();
     void keepsOnlyASoundLook();
     void theLastRecordOfACellGivesItsFormat();
+    void theLastRecordOfAColumnGivesItsFormat();
     void writesWidthsBackAsTheFileStoredThem();
     void rejectsForeignFiles_data();
     void rejectsForeignFiles();
@@ -396,6 +397,20 @@ void TestXlsReader::theLastRecordOfACellGivesItsFormat()
     QVERIFY(book);
     QVERIFY(!book->look.empty());
     QVERIFY(book->sheets[0].cellFormats == (std::vector<xls::CellFormat>{{0, 1, 3}}));
+}
+
+// A column keeps the format that its last COLINFO gives it, and is written
+// back with it; one given the default format last (XF 15) has that.
+void TestXlsReader::theLastRecordOfAColumnGivesItsFormat()
+{
+    const QByteArray records = colInfo(0, 1, 2048, 0, 3) + colInfo(1, 2, 2048, 0) + colInfo(2, 3, 2048, 0, 0);
+    Error error = Error::Damaged;
+    const std::optional<xls::Book> book = xls::readBook(compound(oneSheet(LookRecords().records(), records)), &error);
+    QVERIFY(book);
+    QVERIFY(!book->look.empty());
+    const QByteArray written = xls::biff::buildWorkbookStream(*book, &error);
+    const QByteArray expected = colInfo(0, 0, 2048, 0, 3) + colInfo(1, 1, 2048, 0) + colInfo(2, 3, 2048, 0, 0);
+    QCOMPARE(recordBodies(written, 0x007D), recordBodies(expected, 0x007D));
 }
 
 // COLINFO stores a width in 1/256 of a character with Excel's padding in it

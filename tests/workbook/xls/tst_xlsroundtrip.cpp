@@ -302,11 +302,13 @@ void TestXlsRoundTrip::writesASheetOfEveryRowQuickly()
 // sheetjs.xls was written by SheetJS 0.18.5 (XLSX.writeFile with bookType
 // "biff8") from two sheets: "Dönem 1" with texts, the numbers 85.5 and 90,
 // columns of 30, 12 and 6 characters and a merge of A5:C5; "Özet" with a
-// text and 7. Its only font is Arial 12, and its cells have XF 16.
+// text and 7. Its only font is Arial 12, its cells have XF 16 and its
+// columns XF 0, and it has no style records.
 void TestXlsRoundTrip::saveKeepsTheLookOfAWorkbookSheetJsMade()
 {
     Error error = Error::None;
-    const std::optional<xls::Book> made = xls::readBookFile(QStringLiteral(XLS_TEST_DATA "/sheetjs.xls"), &error);
+    const QString path = QStringLiteral(XLS_TEST_DATA "/sheetjs.xls");
+    const std::optional<xls::Book> made = xls::readBookFile(path, &error);
     QVERIFY(made);
     QCOMPARE(made->look.fonts.size(), size_t(1));
     QCOMPARE(le16(made->look.fonts[0], 0), 240); // 12 pt, in twips
@@ -336,6 +338,15 @@ void TestXlsRoundTrip::saveKeepsTheLookOfAWorkbookSheetJsMade()
         QCOMPARE(dumped(saved->sheets[s]), dumped(changed.sheets[s]));
     }
     QVERIFY(saved->sheets[0].columnWidths.at(0) > 29);
+
+    // The columns' records as they were: their widths and formats.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<QByteArray> madeStream = xls::biff::extractWorkbookStream(file.readAll(), &error);
+    QVERIFY(madeStream);
+    const QList<QByteArray> madeColumns = recordBodies(*madeStream, xls::biff::RecColInfo);
+    QCOMPARE(madeColumns.size(), 3);
+    QCOMPARE(recordBodies(xls::biff::buildWorkbookStream(changed, &error), xls::biff::RecColInfo), madeColumns);
 }
 
 void TestXlsRoundTrip::refusesWhatTheFormatCannotHold_data()

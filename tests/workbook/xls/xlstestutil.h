@@ -43,6 +43,16 @@ inline int le16(const QByteArray& b, int at = 0) { return uchar(b[at]) | (uchar(
 inline quint32 le32(const QByteArray& b, int at) { return quint32(le16(b, at)) | (quint32(le16(b, at + 2)) << 16); }
 
 inline QByteArray record(int id, const QByteArray& body) { return u16(id) + u16(int(body.size())) + body; }
+// The bodies of a stream's records of one kind, in order.
+inline QList<QByteArray> recordBodies(const QByteArray& stream, int id)
+{
+    QList<QByteArray> bodies;
+    for (int at = 0; at + 4 <= stream.size(); at += 4 + le16(stream, at + 2)) {
+        if (le16(stream, at) == id)
+            bodies << stream.mid(at + 4, le16(stream, at + 2));
+    }
+    return bodies;
+}
 inline QByteArray bof(int type, int version = 0x0600)
 {
     return record(0x0809, u16(version) + u16(type) + u16(0x0DBB) + u16(0x07CC) + u32(0) + u32(6));
