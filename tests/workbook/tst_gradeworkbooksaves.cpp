@@ -271,9 +271,9 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Watches `folder` while `saver` saves and stops it once its temporary
-    // file is there; returns that file's name, or nothing when the save
-    // ended before it was caught (the saver is then left running).
+    // Watches `folder` while `saver` saves and stops it once it is writing
+    // its temporary file; returns that file's name, or nothing when the save
+    // ended before it was caught.
     static QString stopInTheMiddle(SavingProgram& saver, const QString& folder)
     {
         while (saver.running()) {
@@ -281,7 +281,9 @@ private:
                 if (!temporaryName.match(name).hasMatch())
                     continue;
                 saver.stop();
-                if (QFile::exists(QDir(folder).filePath(name)))
+                // Until its first bytes are there, the save may still take
+                // another name for it.
+                if (QFileInfo(QDir(folder).filePath(name)).size() > 0)
                     return name;
                 saver.signal(SIGCONT);
             }
