@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,9 +145,11 @@ private slots:
                 QStringList{"save", path, QStringLiteral("yazan%1").arg(n), "--seconds", QString::number(seconds)}));
         SavingProgram reader({"read", path, "--seconds", QString::number(seconds + 1)});
 
-        for (auto& saver : savers)
-            QVERIFY2(QRegularExpression(QStringLiteral("^saved [1-9]\\d* failed 0$")).match(saver->finish()).hasMatch(),
-                     "a save failed");
+        for (auto& saver : savers) {
+            const QString saved = saver->finish();
+            QVERIFY2(QRegularExpression(QStringLiteral("^saved [1-9]\\d* failed 0$")).match(saved).hasMatch(),
+                     qPrintable(saved));
+        }
         const QString read = reader.finish();
         QVERIFY2(QRegularExpression(QStringLiteral("^read [1-9]\\d* bad 0 by yazan\\d/\\d+$")).match(read).hasMatch(),
                  qPrintable(read));
@@ -172,6 +175,9 @@ private slots:
         if (!newFile) {
             QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(),
                      QStringLiteral("saved 1 failed 0"));
+            // What the new file holds is no more open to others while it is
+            // written than the workbook it replaces.
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
             before = fileBytes(path);
         }
 
@@ -193,6 +199,8 @@ private slots:
             }
         }
         QVERIFY2(!temporary.isEmpty(), "no save was caught in the middle");
+        if (!newFile)
+            QCOMPARE(permissionsOf(dir.filePath(temporary)), QFile::ReadOwner | QFile::WriteOwner);
 
         QString stoppedSaveEnds = QStringLiteral("saved 1 failed 0");
         QString lastSave = QStringLiteral("durdurulan/1");
@@ -233,6 +241,8 @@ private slots:
             QCOMPARE(fileBytes(path), before);
         else
             QCOMPARE(readingOf(path), wholeSaveBy(lastSave));
+        if (!newFile)
+            QCOMPARE(permissionsOf(path), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     // A class's shared folder that its users may write into but not list
@@ -242,6 +252,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                       | QFile::ExeGroup | QFile::ExeOther));
+        const auto restore = qScopeGuard([] { SavingProgram::program() = QStringLiteral(SAVING_PROGRAM); });
         if (::geteuid() == 0) {
             // A copy of the saving program that the unprivileged user may run.
             const QString copy = dir.filePath("savingprogram");
@@ -258,13 +269,18 @@ private slots:
 
         const QString saved = SavingProgram({"save", path, "ogretmen"}, true).finish();
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0755) == 0);
-        SavingProgram::program() = QStringLiteral(SAVING_PROGRAM);
         QCOMPARE(saved, QStringLiteral("saved 1 failed 0"));
         QCOMPARE(filesIn(shared), QStringList{workbookName});
         QCOMPARE(readingOf(path), wholeSaveBy("ogretmen/1"));
     }
 
 private:
+    // The permission bits, without Qt's own for the user the test runs as.
+    static QFile::Permissions permissionsOf(const QString& path)
+    {
+        return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+
     static QByteArray fileBytes(const QString& path)
     {
         QFile file(path);

@@ -134,10 +134,10 @@ Error followLinks(const QByteArray& path, QByteArray* target)
         }
         QByteArray named(PATH_MAX, '\0');
         const ssize_t length = ::readlink(current.constData(), named.data(), size_t(named.size()));
-        if (length >= named.size())
-            errno = ENAMETOOLONG;
-        if (length <= 0 || length >= named.size())
-            return reasonOf(errno, folderOf(current));
+        if (length <= 0 || length >= named.size()) {
+            const int code = length < 0 ? errno : ENAMETOOLONG;
+            return reasonOf(code, folderOf(current));
+        }
         named.truncate(length);
         current = named.startsWith('/') ? named : folderOf(current) + '/' + named;
     }
@@ -201,19 +201,28 @@ public:
                 return Error::None;
             // Opened for writing: a file that may not be written is not
             // replaced either, and network file systems lock only such files.
+            // Without blocking: a program holding a lease on the file (a file
+            // server, a sync tool) is asked to let go, and is waited for here.
             m_file.reset(::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-            if (!m_file)
-                return errno == ENOENT ? Error::None : reasonOf(errno, folderOf(target));
+            if (!m_file) {
+                const int code = errno;
+                if (code == ENOENT)
+                    return Error::None;
+                if (code != EWOULDBLOCK)
+                    return reasonOf(code, folderOf(target));
+                if (!waitBefore(deadline))
+                    return Error::SavingElsewhere;
+                continue;
+            }
             while (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0) {
                 if (errno != EWOULDBLOCK && errno != EINTR) {
                     m_file.reset();
                     return Error::None;
                 }
-                if (deadline.hasExpired()) {
+                if (!waitBefore(deadline)) {
                     m_file.reset();
                     return Error::SavingElsewhere;
                 }
-                QThread::msleep(5);
             }
             struct stat locked;
             if (::fstat(m_file.get(), &locked) == 0 && ::stat(target.constData(), &named) == 0
@@ -224,6 +233,15 @@ public:
     }
 
 private:
+    // Waits a moment for another program, unless the wait is over.
+    static bool waitBefore(const QDeadlineTimer& deadline)
+    {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+        return true;
+    }
+
     Descriptor m_file;
 };
 
@@ -232,24 +250,30 @@ private:
 // of the file can tell it from one that a stopped save left behind.
 class TemporaryFile {
 public:
-    Error create(const QByteArray& folder, const TemporaryName& names)
+    // Made with no more permissions than `mode`, those of the file it
+    // replaces: what it holds is no more open to others while it is written.
+    Error create(const QByteArray& folder, const TemporaryName& names, mode_t mode)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray path = folder + '/' + names.fresh();
-            Descriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            Descriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (!file) {
-                if (errno == EEXIST)
+                const int code = errno;
+                if (code == EEXIST)
                     continue;
-                return reasonOf(errno, folder);
+                return reasonOf(code, folder);
             }
             // Another save removes one that is not locked: until this file
             // is locked and seen to have its name still, it may be gone. A
             // file system without such locks keeps no stopped save's file
             // apart from a live one, and none is removed there.
-            if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-                continue;
+            const bool taken = ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
             struct stat made, named;
-            if (::fstat(file.get(), &made) != 0 || ::lstat(path.constData(), &named) != 0 || !sameFile(made, named))
+            const bool ours = ::fstat(file.get(), &made) == 0 && ::lstat(path.constData(), &named) == 0
+                              && sameFile(made, named);
+            if (!taken && ours)
+                ::unlink(path.constData()); // not left to a save that may not remove it
+            if (!taken || !ours)
                 continue;
             // The lock lives as long as this second descriptor, past the
             // close that reports the last writes.
@@ -296,11 +320,14 @@ void removeLeftovers(const QByteArray& folder, const TemporaryName& names)
         const QByteArray name(entry->d_name);
         if (!names.matches(name))
             continue;
+        struct stat named;
+        if (::fstatat(::dirfd(listing), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+            continue;
+        // Opened for writing, as network file systems lock only such files.
         const Descriptor left(
-            ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat held, named;
-        if (left && ::fstat(left.get(), &held) == 0 && S_ISREG(held.st_mode)
-            && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0
+            ::openat(::dirfd(listing), entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat held;
+        if (left && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(left.get(), &held) == 0
             && ::fstatat(::dirfd(listing), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
             ::unlinkat(::dirfd(listing), entry->d_name, 0);
     }
@@ -328,7 +355,7 @@ Error replaceFile(const QString& path, const QByteArray& bytes)
     const TemporaryName names(fileNameOf(target));
     removeLeftovers(folder, names);
     TemporaryFile temporary;
-    if (const Error e = temporary.create(folder, names); e != Error::None)
+    if (const Error e = temporary.create(folder, names, exists ? existing.st_mode & 0777 : 0666); e != Error::None)
         return e;
     // A folder that may be written but not read cannot be opened to be
     // synced; the file system syncs it in its own time.

@@ -1,18 +1,25 @@
 // How a save puts its file on the disk, over the names it finds there: a
 // symbolic link stays a link to the file it names, whether or not that file
 // is there yet; no name left in the folder by a stopped save, by another
-// program or by another user blocks a save; and a save removes only what a
-// stopped save of the same workbook left.
+// program or by another user blocks a save; a save removes only what a
+// stopped save of the same workbook left; and it waits for a program that
+// holds a lease on the workbook.
 
 #include "xls/xlsbook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 using xls::Error;
 
@@ -165,6 +172,37 @@ private slots:
         expected << QFileInfo(live).fileName();
         expected.sort();
         QCOMPARE(filesIn(dir.path()), expected);
+    }
+
+    // A program that holds a lease on the workbook, as a file server or a
+    // sync tool may, is asked to let go by the save, which waits for it.
+    void aLeaseOnTheWorkbookIsWaitedFor()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("karne.xls");
+        QVERIFY(xls::writeBookFile(bookSaying(QStringLiteral("önceki")), path, nullptr));
+        static std::atomic<bool> asked = false;
+        struct sigaction letGo = {};
+        letGo.sa_handler = [](int) { asked = true; };
+        struct sigaction before = {};
+        QCOMPARE(::sigaction(SIGIO, &letGo, &before), 0);
+        const auto restore = qScopeGuard([&before] { ::sigaction(SIGIO, &before, nullptr); });
+        QFile holder(path);
+        QVERIFY(holder.open(QIODevice::ReadOnly));
+        QCOMPARE(::fcntl(holder.handle(), F_SETLEASE, F_RDLCK), 0);
+        std::thread lettingGo([&holder] {
+            for (int waited = 0; !asked && waited < 10000; ++waited)
+                ::usleep(1000);
+            ::fcntl(holder.handle(), F_SETLEASE, F_UNLCK);
+        });
+
+        Error error = Error::Damaged;
+        const bool saved = xls::writeBookFile(bookSaying(QStringLiteral("yeni")), path, &error);
+        lettingGo.join();
+        QVERIFY(asked);
+        QCOMPARE(error, Error::None);
+        QVERIFY(saved);
+        QCOMPARE(textIn(path), QStringLiteral("yeni"));
     }
 };
 
