@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const quint32 workbook = builder.add(cfbtest::stream(QStringLiteral("Workbook"), workbookStream()));
     const quint32 shape = (flags >> 1) & 3;
     for (quint32 i = 1; i <= others; ++i) {
-        const QString name = QStringLiteral("e%1").arg(i);
+        const QString name = u'e' + QString::number(i);
         builder.add(shape == 2 ? cfbtest::storage(name) : cfbtest::stream(name, streamData(contents, i)));
     }
     const quint32 last = builder.count() - 1;

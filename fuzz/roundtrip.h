@@ -11,11 +11,13 @@
 
 #include "xls/xlsbook.h"
 
-#include <algorithm>
+#include <QHashFunctions>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace fuzzcheck {
@@ -60,13 +62,33 @@ inline bool wholeSheetSame(const xls::Sheet& a, const xls::Sheet& b)
            && a.defaultRowHeight == b.defaultRowHeight && a.storedColumnWidths == b.storedColumnWidths;
 }
 
-// Entries of one storage may come back in another order when two share a name.
-inline std::vector<xls::CompoundEntry> byPath(std::vector<xls::CompoundEntry> entries)
+// The same entries, each as many times, in any order: the file keeps the
+// entries of a storage in an order of its own, and two may share a name.
+// Counted rather than sorted, so that each path is read a few times however
+// deep the storages are nested.
+inline bool sameEntries(const std::vector<xls::CompoundEntry>& a, const std::vector<xls::CompoundEntry>& b)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const xls::CompoundEntry& a, const xls::CompoundEntry& b) {
-        return a.path < b.path || (a.path == b.path && a.data < b.data);
-    });
-    return entries;
+    struct Hash {
+        size_t operator()(const xls::CompoundEntry* e) const
+        {
+            return qHashMulti(0, e->path, e->storage, e->data, e->classId);
+        }
+    };
+    struct Same {
+        bool operator()(const xls::CompoundEntry* x, const xls::CompoundEntry* y) const { return *x == *y; }
+    };
+    if (a.size() != b.size())
+        return false;
+    std::unordered_map<const xls::CompoundEntry*, size_t, Hash, Same> unmatched;
+    for (const xls::CompoundEntry& entry : a)
+        ++unmatched[&entry];
+    for (const xls::CompoundEntry& entry : b) {
+        const auto found = unmatched.find(&entry);
+        if (found == unmatched.end() || found->second == 0)
+            return false;
+        --found->second;
+    }
+    return true;
 }
 
 // The book written and read back; nothing when the writer refuses it.
@@ -80,7 +102,7 @@ inline std::optional<xls::Book> rewritten(const xls::Book& book)
     check(written.size() <= xls::maxFileSize, "a file written is larger than the reader takes");
     const std::optional<xls::Book> again = xls::readBook(written, &error);
     check(again && error == xls::Error::None, "a book written could not be read");
-    check(byPath(again->otherEntries) == byPath(book.otherEntries), "the file's other entries changed");
+    check(sameEntries(again->otherEntries, book.otherEntries), "the file's other entries changed");
     check(again->sheets.size() == book.sheets.size(), "sheet count changed");
     return again;
 }

@@ -32,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     xls::Error error = xls::Error::Damaged;
     const std::optional<xls::Book> book = xls::readBook(bytes, &error);
     fuzzcheck::check(book.has_value() == (error == xls::Error::None), "readBook: result and error disagree");
+    // The parts take a file of any size; readBook refuses one past the limit first.
+    const bool tooLarge = bytes.size() > xls::maxFileSize;
+    if (tooLarge)
+        fuzzcheck::check(error == xls::Error::TooLarge, "readBook takes a file past the size limit");
 
     std::vector<xls::CompoundEntry> otherEntries;
     const std::optional<QByteArray> stream = xls::biff::extractWorkbookStream(bytes, &error, &otherEntries);
@@ -39,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<xls::Book> parsed = xls::biff::parseWorkbookStream(stream ? *stream : bytes, &error);
     fuzzcheck::check(parsed.has_value() == (error == xls::Error::None),
                      "parseWorkbookStream: result and error disagree");
-    if (stream)
+    if (stream && !tooLarge)
         fuzzcheck::check(parsed.has_value() == book.has_value(), "readBook and its parts disagree");
     if (book)
         fuzzcheck::rewriteAndCompare(*book);

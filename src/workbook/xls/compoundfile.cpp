@@ -10,10 +10,14 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
+#include <QHashFunctions>
+
+#include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace xls::biff {
@@ -183,6 +187,19 @@ bool writeStream(GsfOutfile* parent, const char* name, const QByteArray& data)
     return gsf_output_close(child.get()) && written;
 }
 
+// The storages written so far, found by their paths. A key views the names of
+// an entry's own path, or the first of them for its parent, so that no path
+// is copied: the cost of finding a storage is that of reading its path once,
+// however deep the storages are nested.
+using PathView = std::span<const QString>;
+struct PathHash {
+    size_t operator()(PathView path) const { return qHashRange(path.begin(), path.end()); }
+};
+struct SamePath {
+    bool operator()(PathView a, PathView b) const { return std::ranges::equal(a, b); }
+};
+using StoragesByPath = std::unordered_map<PathView, Ref<GsfOutfile>, PathHash, SamePath>;
+
 bool isStorage(GsfInput* input) { return GSF_IS_INFILE(input) && gsf_infile_num_children(GSF_INFILE(input)) >= 0; }
 
 bool isWorkbookStreamName(const char* name)
@@ -256,14 +273,15 @@ QByteArray wrapInCompoundFile(const QByteArray& stream, const std::vector<Compou
             return {};
         gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.get()), excelClassId);
         bool ok = writeStream(ole.get(), streamName, stream);
-        std::map<QStringList, Ref<GsfOutfile>> storages;
+        StoragesByPath storages;
         for (const CompoundEntry& entry : otherEntries) {
             ok = ok && !entry.path.isEmpty();
             if (!ok)
                 break;
+            const PathView path(entry.path.constData(), size_t(entry.path.size()));
             GsfOutfile* parent = ole.get();
-            if (entry.path.size() > 1) {
-                const auto found = storages.find(entry.path.first(entry.path.size() - 1));
+            if (path.size() > 1) {
+                const auto found = storages.find(path.first(path.size() - 1));
                 ok = found != storages.end();
                 if (!ok)
                     break;
@@ -279,7 +297,7 @@ QByteArray wrapInCompoundFile(const QByteArray& stream, const std::vector<Compou
             if (ok && entry.classId.size() == 16)
                 gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(storage.get()),
                                                reinterpret_cast<const guint8*>(entry.classId.constData()));
-            storages[entry.path] = std::move(storage);
+            storages.insert_or_assign(path, std::move(storage));
         }
         ok = gsf_output_close(GSF_OUTPUT(ole.get())) && ok;
         if (!ok)

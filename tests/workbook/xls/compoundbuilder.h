@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace cfbtest {
@@ -56,9 +57,9 @@ public:
     }
 
     // The index of the new entry; it is linked into no tree.
-    quint32 add(const Entry& entry)
+    quint32 add(Entry entry)
     {
-        m_entries.push_back(entry);
+        m_entries.push_back(std::move(entry));
         return quint32(m_entries.size() - 1);
     }
     Entry& entry(quint32 index) { return m_entries[index]; }
@@ -81,7 +82,8 @@ public:
     QByteArray build() const
     {
         const qsizetype sector = qsizetype(1) << m_shift;
-        QByteArray body; // every sector after the header
+        // The header's sector, filled in last, then every other sector.
+        QByteArray file(sector, '\0');
         std::vector<quint32> fat;
         auto putChain = [&](const QByteArray& data) -> quint32 {
             if (data.isEmpty())
@@ -90,8 +92,7 @@ public:
             const qsizetype sectors = (data.size() + sector - 1) / sector;
             for (qsizetype i = 0; i < sectors; ++i)
                 fat.push_back(i + 1 < sectors ? first + quint32(i) + 1 : endOfChain);
-            body += data;
-            body += QByteArray(sectors * sector - data.size(), '\0');
+            file.append(data).append(sectors * sector - data.size(), '\0');
             return first;
         };
 
@@ -107,7 +108,7 @@ public:
             const qsizetype pieces = (e.data.size() + 63) / 64;
             for (qsizetype p = 0; p < pieces; ++p)
                 miniFat.push_back(p + 1 < pieces ? first + quint32(p) + 1 : endOfChain);
-            container += e.data + QByteArray(pieces * 64 - e.data.size(), '\0');
+            container.append(e.data).append(pieces * 64 - e.data.size(), '\0');
             start[i] = first;
         }
         for (size_t i = 1; i < m_entries.size(); ++i) {
@@ -118,33 +119,29 @@ public:
         start[0] = putChain(container);
         if (!miniFat.empty())
             miniFat.resize((miniFat.size() + sector / 4 - 1) / (sector / 4) * (sector / 4), freeSector);
-        QByteArray miniFatBytes;
-        for (quint32 v : miniFat)
-            miniFatBytes += le32(v);
+        const QByteArray miniFatBytes = bytesOf(miniFat);
         const quint32 miniFatStart = putChain(miniFatBytes);
         const quint32 miniFatSectors = quint32((miniFatBytes.size() + sector - 1) / sector);
 
-        QByteArray directory;
+        // Written in place: a directory may have tens of thousands of entries.
+        QByteArray directory(qsizetype(m_entries.size()) * 128, '\0');
         for (size_t i = 0; i < m_entries.size(); ++i) {
             const Entry& e = m_entries[i];
-            QByteArray d(128, '\0');
+            char* d = directory.data() + 128 * qsizetype(i);
             const qsizetype chars = std::min<qsizetype>(e.name.size(), 31);
-            for (qsizetype c = 0; c < chars; ++c) {
-                d[2 * c] = char(e.name[c].unicode() & 0xFF);
-                d[2 * c + 1] = char(e.name[c].unicode() >> 8);
-            }
-            put16(d, 0x40, quint16(2 * (chars + 1)));
+            for (qsizetype c = 0; c < chars; ++c)
+                put16(d + 2 * c, e.name[c].unicode());
+            put16(d + 0x40, quint16(2 * (chars + 1)));
             d[0x42] = char(e.type);
             d[0x43] = 1; // black
-            put32(d, 0x44, e.left);
-            put32(d, 0x48, e.right);
-            put32(d, 0x4C, e.child);
+            put32(d + 0x44, e.left);
+            put32(d + 0x48, e.right);
+            put32(d + 0x4C, e.child);
             if (e.classId.size() == 16)
-                d.replace(0x50, 16, e.classId);
-            put32(d, 0x74, e.type == Entry::Storage ? 0 : start[i]);
+                std::memcpy(d + 0x50, e.classId.constData(), 16);
+            put32(d + 0x74, e.type == Entry::Storage ? 0 : start[i]);
             const qsizetype size = i == 0 ? container.size() : (e.type == Entry::Stream ? e.data.size() : 0);
-            put32(d, 0x78, quint32(size));
-            directory += d;
+            put32(d + 0x78, quint32(size));
         }
         const quint32 directoryStart = putChain(directory);
         const quint32 directorySectors = quint32((directory.size() + sector - 1) / sector);
@@ -167,57 +164,54 @@ public:
         for (quint32 i = 0; i < difatSectors; ++i)
             fat.push_back(difatSector);
         fat.resize(size_t(fatSectors) * perSector, freeSector);
-        QByteArray fatBytes;
-        for (quint32 v : fat)
-            fatBytes += le32(v);
-        body += fatBytes;
+        std::vector<quint32> difat;
         for (quint32 d = 0; d < difatSectors; ++d) {
-            QByteArray s;
             for (quint32 k = 0; k < perSector - 1; ++k) {
                 const quint32 n = 109 + d * (perSector - 1) + k;
-                s += le32(n < fatSectors ? fatStart + n : freeSector);
+                difat.push_back(n < fatSectors ? fatStart + n : freeSector);
             }
-            s += le32(d + 1 < difatSectors ? difatStart + d + 1 : endOfChain);
-            body += s;
+            difat.push_back(d + 1 < difatSectors ? difatStart + d + 1 : endOfChain);
         }
+        file.append(bytesOf(fat)).append(bytesOf(difat));
 
-        QByteArray header(sector, '\0');
+        char* header = file.data();
         const uchar signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-        std::memcpy(header.data(), signature, 8);
-        put16(header, 0x18, 0x003E);
-        put16(header, 0x1A, m_shift == 12 ? 4 : 3);
-        put16(header, 0x1C, 0xFFFE);
-        put16(header, 0x1E, quint16(m_shift));
-        put16(header, 0x20, 6);
-        put32(header, 0x28, m_shift == 12 ? directorySectors : 0);
-        put32(header, 0x2C, fatSectors);
-        put32(header, 0x30, directoryStart);
-        put32(header, 0x38, shortStreamLimit);
-        put32(header, 0x3C, miniFatSectors ? miniFatStart : endOfChain);
-        put32(header, 0x40, miniFatSectors);
-        put32(header, 0x44, difatSectors ? difatStart : endOfChain);
-        put32(header, 0x48, difatSectors);
+        std::memcpy(header, signature, 8);
+        put16(header + 0x18, 0x003E);
+        put16(header + 0x1A, m_shift == 12 ? 4 : 3);
+        put16(header + 0x1C, 0xFFFE);
+        put16(header + 0x1E, quint16(m_shift));
+        put16(header + 0x20, 6);
+        put32(header + 0x28, m_shift == 12 ? directorySectors : 0);
+        put32(header + 0x2C, fatSectors);
+        put32(header + 0x30, directoryStart);
+        put32(header + 0x38, shortStreamLimit);
+        put32(header + 0x3C, miniFatSectors ? miniFatStart : endOfChain);
+        put32(header + 0x40, miniFatSectors);
+        put32(header + 0x44, difatSectors ? difatStart : endOfChain);
+        put32(header + 0x48, difatSectors);
         for (quint32 i = 0; i < 109; ++i)
-            put32(header, 0x4C + 4 * i, i < fatSectors ? fatStart + i : freeSector);
-        return header + body;
+            put32(header + 0x4C + 4 * i, i < fatSectors ? fatStart + i : freeSector);
+        return file;
     }
 
 private:
-    static QByteArray le32(quint32 v)
+    static void put16(char* at, quint16 v)
     {
-        QByteArray b(4, '\0');
-        put32(b, 0, v);
-        return b;
+        at[0] = char(v & 0xFF);
+        at[1] = char(v >> 8);
     }
-    static void put16(QByteArray& b, qsizetype at, quint16 v)
+    static void put32(char* at, quint32 v)
     {
-        b[at] = char(v & 0xFF);
-        b[at + 1] = char(v >> 8);
+        put16(at, quint16(v & 0xFFFF));
+        put16(at + 2, quint16(v >> 16));
     }
-    static void put32(QByteArray& b, qsizetype at, quint32 v)
+    static QByteArray bytesOf(const std::vector<quint32>& values)
     {
-        put16(b, at, quint16(v & 0xFFFF));
-        put16(b, at + 2, quint16(v >> 16));
+        QByteArray bytes(4 * qsizetype(values.size()), Qt::Uninitialized);
+        for (size_t i = 0; i < values.size(); ++i)
+            put32(bytes.data() + 4 * qsizetype(i), values[i]);
+        return bytes;
     }
 
     quint32 balanced(quint32 first, quint32 last)
