@@ -59,7 +59,8 @@ inline bool sameSheet(const xls::Sheet& a, const xls::Sheet& b)
 inline bool wholeSheetSame(const xls::Sheet& a, const xls::Sheet& b)
 {
     return sameSheet(a, b) && a.merges == b.merges && a.cellFormats == b.cellFormats
-           && a.defaultRowHeight == b.defaultRowHeight && a.storedColumnWidths == b.storedColumnWidths;
+           && a.defaultRowHeight == b.defaultRowHeight && a.storedColumnWidths == b.storedColumnWidths
+           && a.columnFormats == b.columnFormats;
 }
 
 // The same entries, each as many times, in any order: the file keeps the
