@@ -13,7 +13,11 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-Program::Program()
+Program::Program() : m_shell(m_registry, m_gradeWorkbook) { assemble(); }
+
+Program::Program(WorkbookOperations& workbook) : m_shell(m_registry, workbook) { assemble(); }
+
+void Program::assemble()
 {
     // The start-up order.
     addHomePage(m_shell);
@@ -21,7 +25,6 @@ Program::Program()
     addSubjectPages(m_shell);
     addTermAveragePages(m_shell);
     addYearEndPage(m_shell);
-    m_shell.setWorkbook(&m_workbook);
 
     QObject::connect(&m_registry, &PageRegistry::pageDiscarded, &m_shell, [this](const QString&) {
         if (Page* home = m_shell.home())

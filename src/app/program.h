@@ -10,6 +10,8 @@
 class Program {
 public:
     Program();
+    // The program with another workbook behind Save As, Save and Open.
+    explicit Program(WorkbookOperations& workbook);
     ~Program();
 
     // Sets the pages' font, loads Qt's Turkish texts, creates the home page,
@@ -21,9 +23,12 @@ public:
     PageRegistry& registry() { return m_registry; }
 
 private:
+    // Adds every page in start-up order and lets the registry reach the shell.
+    void assemble();
+
+    GradeWorkbook m_gradeWorkbook;
     PageRegistry m_registry;
-    Shell m_shell{m_registry};
-    GradeWorkbook m_workbook{m_shell};
+    Shell m_shell;
 };
 
 // Widened on the pages made at start-up; a page made again later keeps the

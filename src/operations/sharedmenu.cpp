@@ -1,6 +1,7 @@
 #include "sharedmenu.h"
 
-#include "sharedoperations.h"
+#include "menucommands.h"
+#include "pageoperations.h"
 
 #include "runtime/page.h"
 #include "school/pagenames.h"
@@ -143,7 +144,8 @@ MenuVariant termMenuVariant()
 
 MenuTable sharedMenuTable(const MenuVariant& variant) { return tableOf(sharedItems(variant)); }
 
-void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant, GoHomeOrder homeOrder)
+void addSharedMenu(Page* page, PageOperations& pages, MenuCommands& ops, const MenuVariant& variant,
+                   GoHomeOrder homeOrder)
 {
     const std::vector<SharedItem> items = sharedItems(variant);
     page->buildMenus(tableOf(items));
@@ -184,9 +186,9 @@ void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant
             break;
         case Operation::GoTo:
             if (item.target == homePage && homeOrder == GoHomeOrder::ShowHomeFirst)
-                handler = [page, &ops] { ops.goHome(page); };
+                handler = [page, &pages] { pages.goHome(page); };
             else
-                handler = [page, &ops, target = item.target] { ops.goTo(page, target); };
+                handler = [page, &pages, target = item.target] { pages.goTo(page, target); };
             break;
         case Operation::About:
             handler = [&ops] { ops.aboutBox(); };

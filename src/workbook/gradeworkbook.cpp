@@ -1,6 +1,7 @@
 #include "gradeworkbook.h"
 
 #include "gradelayout.h"
+#include "operations/pageoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
@@ -36,9 +37,9 @@ void warn(const QString& what, const QString& reason)
 void warnNotSaved(const QString& reason) { warn(QStringLiteral("Çalışma kitabı kaydedilemedi"), reason); }
 void warnNotOpened(const QString& reason) { warn(QStringLiteral("Çalışma kitabı açılamadı"), reason); }
 
-QString fieldText(SharedOperations& shell, const QString& pageName, const QString& control)
+QString fieldText(PageOperations& pages, const QString& pageName, const QString& control)
 {
-    Page* page = shell.page(pageName);
+    Page* page = pages.page(pageName);
     return page && page->control(control) ? page->text(control) : QString();
 }
 
@@ -56,7 +57,7 @@ void setTick(Page* page, int entry, int value)
 
 // Writes the layout's steps into the workbook: every step, or the value
 // cells only. Stops at the first step that fails.
-bool writeWorkbook(SharedOperations& shell, spreadsheet::Workbook& book, bool withLayout)
+bool writeWorkbook(PageOperations& pages, spreadsheet::Workbook& book, bool withLayout)
 {
     spreadsheet::Worksheet* sheet = nullptr;
     int sheetPosition = 0;
@@ -84,7 +85,7 @@ bool writeWorkbook(SharedOperations& shell, spreadsheet::Workbook& book, bool wi
             done = range->setValue(step.text);
             break;
         case LayoutStep::Kind::Value:
-            done = range->setValue(fieldText(shell, step.page, step.control));
+            done = range->setValue(fieldText(pages, step.page, step.control));
             break;
         }
         if (!done)
@@ -128,15 +129,15 @@ private:
 
 // A subject page gets back its row: every entry ticked, the header, the mark
 // boxes, the result boxes, then the entries whose cell was empty unticked.
-void restoreSubjectPage(SharedOperations& shell, const StoredValues& stored, int sheet, const QString& pageName)
+void restoreSubjectPage(PageOperations& pages, const StoredValues& stored, int sheet, const QString& pageName)
 {
-    Page* page = shell.page(pageName);
+    Page* page = pages.page(pageName);
     if (!page)
         return;
     auto cell = [&](const QString& control) { return stored.text(sheet, pageName, control); };
     for (int n = 1; n <= markEntryCount; ++n)
         setTick(page, n, 1);
-    const PageFields& header = shell.fieldsOf(pageName);
+    const PageFields& header = pages.fieldsOf(pageName);
     writeField(page, header.className, stored.className(sheet));
     writeField(page, header.name, stored.name(sheet));
     for (int n = 1; n <= markEntryCount; ++n)
@@ -166,28 +167,26 @@ void restoreSubjectPage(SharedOperations& shell, const StoredValues& stored, int
 
 } // namespace
 
-GradeWorkbook::GradeWorkbook(SharedOperations& shell) : m_shell(shell) {}
-
-bool GradeWorkbook::saveAs()
+bool GradeWorkbook::saveAs(PageOperations& pages, WorkbookSession& session)
 {
-    const std::optional<QString> file = dialogs().saveFileName(fileFilter, m_shell.currentFile());
+    const std::optional<QString> file = dialogs().saveFileName(fileFilter, session.currentFile());
     if (!file || file->isEmpty())
         return false;
     spreadsheet::Application application;
     spreadsheet::Workbook* book = application.addWorkbook();
     spreadsheet::Workbook* active = nullptr;
-    if (!writeWorkbook(m_shell, *book, true) || !(active = application.activeWorkbook()) || !active->saveAs(*file)) {
+    if (!writeWorkbook(pages, *book, true) || !(active = application.activeWorkbook()) || !active->saveAs(*file)) {
         warnNotSaved(application.failure());
         return false;
     }
     application.quit();
-    m_shell.resetEveryPage(m_shell.home());
+    session.resetEveryPage(pages.home());
     return true;
 }
 
-void GradeWorkbook::save()
+void GradeWorkbook::save(PageOperations& pages, WorkbookSession& session)
 {
-    Page* home = m_shell.home();
+    Page* home = pages.home();
     if (home->text(nameBox).isEmpty()) {
         dialogs().warning(missingName);
         home->showPage();
@@ -196,29 +195,29 @@ void GradeWorkbook::save()
             box->setFocus();
         return;
     }
-    const QString file = m_shell.currentFile();
+    const QString file = session.currentFile();
     if (file.isEmpty()) {
-        saveAs();
+        saveAs(pages, session);
         return;
     }
     spreadsheet::Application application;
     spreadsheet::Workbook* book = application.openWorkbook(file);
-    if (!book || !writeWorkbook(m_shell, *book, false) || !book->save()) {
+    if (!book || !writeWorkbook(pages, *book, false) || !book->save()) {
         warnNotSaved(application.failure());
         return;
     }
-    if (Page* yearEnd = m_shell.page(yearEndPage))
+    if (Page* yearEnd = pages.page(yearEndPage))
         yearEnd->hidePage();
     home->showPage();
     application.quit();
-    m_shell.resetEveryPage(home);
+    session.resetEveryPage(home);
 }
 
-void GradeWorkbook::open()
+void GradeWorkbook::open(PageOperations& pages, WorkbookSession& session)
 {
-    if (m_shell.exitRoutine(SharedOperations::ExitMode::ForOpen) == SharedOperations::ExitOutcome::Cancelled)
+    if (session.exitRoutine(WorkbookSession::ExitMode::ForOpen) == WorkbookSession::ExitOutcome::Cancelled)
         return;
-    const std::optional<QString> file = dialogs().openFileName(fileFilter, m_shell.currentFile());
+    const std::optional<QString> file = dialogs().openFileName(fileFilter, session.currentFile());
     if (!file || file->isEmpty())
         return;
     spreadsheet::Application application;
@@ -230,43 +229,43 @@ void GradeWorkbook::open()
     }
     book->close();
     application.quit();
-    m_shell.setCurrentFile(*file);
+    session.setCurrentFile(*file);
 
     // Term I: the home page's header, which every page takes over, then the
     // subject pages in page order.
-    Page* home = m_shell.home();
+    Page* home = pages.home();
     writeField(home, nameBox, stored.name(1));
     writeField(home, classBox, stored.className(1));
     for (Term term : {Term::I, Term::II}) {
         const int sheet = term == Term::I ? 1 : 2;
         if (term == Term::II) {
             const QString menuPage = termMenuPage(Term::II);
-            Page* menu = m_shell.page(menuPage);
-            writeField(menu, m_shell.fieldsOf(menuPage).name, stored.name(sheet));
-            writeField(menu, m_shell.fieldsOf(menuPage).className, stored.className(sheet));
+            Page* menu = pages.page(menuPage);
+            writeField(menu, pages.fieldsOf(menuPage).name, stored.name(sheet));
+            writeField(menu, pages.fieldsOf(menuPage).className, stored.className(sheet));
         }
-        QStringList pages;
+        QStringList subjectPages;
         for (const LayoutStep& step : gradeWorkbookLayout())
             if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page != homePage
-                && !pages.contains(step.page))
-                pages << step.page;
-        for (const QString& page : pages)
-            restoreSubjectPage(m_shell, stored, sheet, page);
+                && !subjectPages.contains(step.page))
+                subjectPages << step.page;
+        for (const QString& page : subjectPages)
+            restoreSubjectPage(pages, stored, sheet, page);
     }
 
     // The summary: the term average pages, then the year-end page, whose
     // stored texts win over what the average pages' handlers wrote there.
     for (Term term : {Term::I, Term::II}) {
-        Page* average = m_shell.page(termAveragePage(term));
-        const PageFields& header = m_shell.fieldsOf(termAveragePage(term));
+        Page* average = pages.page(termAveragePage(term));
+        const PageFields& header = pages.fieldsOf(termAveragePage(term));
         writeField(average, header.className, stored.className(summarySheet));
         writeField(average, header.name, stored.name(summarySheet));
     }
     for (const LayoutStep& step : gradeWorkbookLayout())
         if (step.kind == LayoutStep::Kind::Value && step.sheet == summarySheet && step.page != homePage)
-            writeField(m_shell.page(step.page), step.control, stored.text(summarySheet, step.page, step.control));
+            writeField(pages.page(step.page), step.control, stored.text(summarySheet, step.page, step.control));
 
-    if (Page* yearEnd = m_shell.page(yearEndPage))
+    if (Page* yearEnd = pages.page(yearEndPage))
         yearEnd->hidePage();
     home->showPage();
 }

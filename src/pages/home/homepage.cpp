@@ -1,7 +1,7 @@
 #include "homepage.h"
 
+#include "operations/pageoperations.h"
 #include "operations/sharedmenu.h"
-#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/pagefont.h"
 #include "school/sharedfields.h"
@@ -25,7 +25,7 @@ const QColor background(0x80FFFF);
 
 } // namespace
 
-HomePage::HomePage(SharedOperations& operations) : Page(homePage), m_operations(operations)
+HomePage::HomePage(PageOperations& operations) : Page(homePage), m_operations(operations)
 {
     setWindowTitle(QStringLiteral("8. Sınıf Not Hesaplama"));
     setBackground(background);
@@ -60,7 +60,7 @@ HomePage::HomePage(SharedOperations& operations) : Page(homePage), m_operations(
 
     MenuVariant menus = termMenuVariant();
     menus.checkedItem = QStringLiteral("mnuiiturkce");
-    addSharedMenu(this, m_operations, menus);
+    m_operations.addSharedMenu(this, menus);
 }
 
 void HomePage::initialise()
@@ -83,7 +83,7 @@ void HomePage::showReadMe(bool shown)
     control(QStringLiteral("Label3"))->setVisible(shown);
 }
 
-void addHomePage(SharedOperations& operations)
+void addHomePage(PageOperations& operations)
 {
     // The reset empties the name and the class, which are entered data and
     // what select all takes.

@@ -1,8 +1,7 @@
 #include "subjectpage.h"
 
-#include "operations/commonexamfeed.h"
+#include "operations/pageoperations.h"
 #include "operations/sharedmenu.h"
-#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/pagefont.h"
@@ -132,7 +131,7 @@ PageFields sharedFields()
 
 } // namespace
 
-SubjectPage::SubjectPage(SharedOperations& operations, const SubjectRow& row)
+SubjectPage::SubjectPage(PageOperations& operations, const SubjectRow& row)
     : Page(row.page), m_operations(operations), m_row(row)
 {
     setBackground(pageColour);
@@ -160,8 +159,8 @@ SubjectPage::SubjectPage(SharedOperations& operations, const SubjectRow& row)
     connect(button("Command4"), &QPushButton::clicked, this, &SubjectPage::clear);
     connect(button("Command5"), &QPushButton::clicked, this, &SubjectPage::calculate);
 
-    addSharedMenu(this, operations, MenuVariant{},
-                  row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
+    operations.addSharedMenu(this, MenuVariant{},
+                             row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
     // The designed client area, taken when the user restores the window.
     setClientArea(QSize(twipsToPixels(1740), twipsToPixels(3030)));
 }
@@ -224,10 +223,8 @@ void SubjectPage::checkOnLeaving(int n)
 void SubjectPage::feedCommonExam()
 {
     const QString score = commonExamScore(text(markBox(m_row.commonExamEntry)), m_row.commonExamWeight);
-    if (score.isEmpty())
-        return;
-    if (auto* average = dynamic_cast<CommonExamFeed*>(m_operations.page(termAveragePage(m_row.term))))
-        average->feedScore(scoreField(m_row), score);
+    if (!score.isEmpty())
+        m_operations.feedCommonExam(m_row.term, scoreField(m_row), score);
 }
 
 void SubjectPage::calculate()
@@ -261,7 +258,7 @@ void SubjectPage::clear()
         setText(box, QString());
 }
 
-void addSubjectPages(SharedOperations& operations)
+void addSubjectPages(PageOperations& operations)
 {
     for (const SubjectRow& row : subjectRows())
         operations.addPage(

@@ -3,7 +3,7 @@
 #include "runtime/page.h"
 #include "school/subjecttable.h"
 
-class SharedOperations;
+class PageOperations;
 
 // A subject page: fourteen mark entries, seven result boxes, the pupil
 // header and five buttons. The 22 pages are this one design; what differs
@@ -11,7 +11,7 @@ class SharedOperations;
 class SubjectPage : public Page {
     Q_OBJECT
 public:
-    SubjectPage(SharedOperations& operations, const SubjectRow& row);
+    SubjectPage(PageOperations& operations, const SubjectRow& row);
 
     // Takes the layout of the master page and the home page's pupil header.
     void initialise() override;
@@ -24,9 +24,9 @@ private:
     void calculate();
     void clear();
 
-    SharedOperations& m_operations;
+    PageOperations& m_operations;
     const SubjectRow& m_row;
 };
 
 // Adds the 22 subject pages of the subject table, in start-up order.
-void addSubjectPages(SharedOperations& operations);
+void addSubjectPages(PageOperations& operations);

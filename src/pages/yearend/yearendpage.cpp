@@ -2,8 +2,8 @@
 
 #include "yearendcomputation.h"
 
+#include "operations/pageoperations.h"
 #include "operations/sharedmenu.h"
-#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
@@ -74,7 +74,7 @@ QString str(const char* latin1) { return QString::fromLatin1(latin1); }
 // term OSPs give the year-end OSP and the placement score.
 class YearEndPage : public Page {
 public:
-    explicit YearEndPage(SharedOperations& operations);
+    explicit YearEndPage(PageOperations& operations);
     void initialise() override;
 
 private:
@@ -83,10 +83,10 @@ private:
     void refreshFromTermAverages();
     bool checkOnLeaving(const YearEnd::InputField& field);
 
-    SharedOperations& m_operations;
+    PageOperations& m_operations;
 };
 
-YearEndPage::YearEndPage(SharedOperations& operations) : Page(yearEndPage), m_operations(operations)
+YearEndPage::YearEndPage(PageOperations& operations) : Page(yearEndPage), m_operations(operations)
 {
     for (const PlacedControl& c : designedControls())
         place(*this, c);
@@ -106,7 +106,7 @@ YearEndPage::YearEndPage(SharedOperations& operations) : Page(yearEndPage), m_op
     connect(button(QStringLiteral("Command3")), &QPushButton::clicked, this, [this] { clear(); });
     connect(button(QStringLiteral("Command4")), &QPushButton::clicked, this, [this] { compute(); });
 
-    addSharedMenu(this, m_operations, MenuVariant{});
+    m_operations.addSharedMenu(this, MenuVariant{});
 }
 
 void YearEndPage::initialise()
@@ -208,7 +208,7 @@ PageFields sharedFields()
 
 } // namespace
 
-void addYearEndPage(SharedOperations& operations)
+void addYearEndPage(PageOperations& operations)
 {
     operations.addPage(
         yearEndPage, [&operations] { return new YearEndPage(operations); }, sharedFields());

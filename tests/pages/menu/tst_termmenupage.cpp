@@ -413,9 +413,9 @@ private slots:
         QFETCH(QStringList, visible);
         QFETCH(bool, kept);
         ScriptedDialogs dialogs;
-        StartedProgram program;
+        FakeWorkbook workbook;
+        StartedProgram program(workbook);
         Shell& shell = program.shell();
-        FakeWorkbook workbook(shell);
         workbook.completes = saveCompletes;
         if (entered)
             shell.home()->setText("Text1", "Ali");
