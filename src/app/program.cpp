@@ -5,9 +5,7 @@
 #include "pages/menu/termmenupage.h"
 #include "pages/subject/subjectpage.h"
 #include "pages/yearend/yearendpage.h"
-#include "runtime/controls.h"
 #include "runtime/pagefont.h"
-#include "school/subjecttable.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -52,9 +50,6 @@ void Program::start()
         QCoreApplication::installTranslator(translator);
 
     Page* home = m_shell.home();
-    for (const QString& name : subjectPageNames())
-        if (Page* page = m_registry.existing(name))
-            if (CommandButton* forward = page->button(QStringLiteral("Command2")))
-                forward->resize(startupForwardButtonWidth, forward->height());
+    widenStartupForwardButtons(m_shell);
     home->showPage();
 }

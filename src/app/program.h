@@ -15,8 +15,8 @@ public:
     ~Program();
 
     // Sets the pages' font, loads Qt's Turkish texts, creates the home page,
-    // whose initialisation creates every other page hidden, and shows the
-    // home page.
+    // whose initialisation creates every other page hidden, widens the
+    // subject pages' forward buttons and shows the home page.
     void start();
 
     Shell& shell() { return m_shell; }
@@ -30,7 +30,3 @@ private:
     PageRegistry m_registry;
     Shell m_shell;
 };
-
-// Widened on the pages made at start-up; a page made again later keeps the
-// forward button's design width.
-constexpr int startupForwardButtonWidth = 140;

@@ -136,6 +136,13 @@ void Page::setText(const QString& name, const QString& text)
         qWarning("page %s has no control %s", qPrintable(pageName()), qPrintable(name));
 }
 
+void Page::restoreTexts(const StoredTexts& texts)
+{
+    for (const auto& [name, text] : texts)
+        if (control(name))
+            setText(name, text);
+}
+
 void Page::setBackground(QColor colour) { setColours(m_surface, colour, Qt::black); }
 
 void Page::setColours(QWidget* control, QColor background, QColor foreground)

@@ -3,10 +3,12 @@
 #include "menutable.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class CheckBox;
 class CommandButton;
@@ -20,6 +22,10 @@ constexpr int twipsToPixels(int twips) { return twips / 15; }
 struct TwipsRect {
     int left = 0, top = 0, width = 0, height = 0;
 };
+
+// Texts kept for a page's controls, each with its control's name, in the
+// order in which they are written back.
+using StoredTexts = QList<std::pair<QString, QString>>;
 
 // A page: a top-level window with named child controls at absolute
 // positions, a menu bar built from a table, a hidden pop-up menu and a close
@@ -52,6 +58,12 @@ public:
     // Convenience for the many places that read or write a field by name.
     QString text(const QString& name) const;
     void setText(const QString& name, const QString& text);
+
+    // Gives the page back texts that were kept for its controls (Open of a
+    // workbook): each is written into its control in turn, and one for a
+    // control the page does not have is passed over. A page kind with a
+    // rule of its own for this overrides it.
+    virtual void restoreTexts(const StoredTexts& texts);
 
     void setBackground(QColor colour);
     static void setColours(QWidget* control, QColor background, QColor foreground);

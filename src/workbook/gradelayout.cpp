@@ -175,3 +175,25 @@ const std::vector<LayoutStep>& gradeWorkbookLayout()
     static const std::vector<LayoutStep> steps = buildLayout();
     return steps;
 }
+
+const std::vector<RestoreStep>& openOrder()
+{
+    // Term I: the home page's header, which every page takes over, then the
+    // subject pages in page order; Term II: its menu page's header, then its
+    // subject pages; last the summary, the year-end page after the term
+    // average pages, so that its stored texts win over what their handlers
+    // write there.
+    static const std::vector<RestoreStep> steps = [] {
+        using Header = RestoreStep::Header;
+        const QStringList averagePages = {termAveragePage(Term::I), termAveragePage(Term::II)};
+        return std::vector<RestoreStep>{
+            {1, {homePage}, Header::None, true},
+            {1, subjectPages(Term::I), Header::ClassFirst, true},
+            {2, {termMenuPage(Term::II)}, Header::NameFirst, false},
+            {2, subjectPages(Term::II), Header::ClassFirst, true},
+            {summarySheet, averagePages, Header::ClassFirst, false},
+            {summarySheet, averagePages + QStringList{yearEndPage}, Header::None, true},
+        };
+    }();
+    return steps;
+}

@@ -5,27 +5,16 @@
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
-#include "school/markentries.h"
 #include "school/sharedfields.h"
-#include "school/subjecttable.h"
 #include "spreadsheet.h"
 
 #include <map>
-#include <tuple>
 
 namespace {
 
 const QString fileFilter = QStringLiteral("Excel Çalışma Kitabı (*.xls)|*.xls");
 const QString missingName =
     QStringLiteral("'Öğrenci Adı' boş bırakılamaz. Lütfen 'Öğrenci Adı'nı girerek tekrar ddeneyiniz.");
-
-bool isMarkBox(const QString& control)
-{
-    for (int n = 1; n <= markEntryCount; ++n)
-        if (control == markBox(n))
-            return true;
-    return false;
-}
 
 const QString& nameBox = HomeField::name;
 const QString& classBox = HomeField::className;
@@ -41,18 +30,6 @@ QString fieldText(PageOperations& pages, const QString& pageName, const QString&
 {
     Page* page = pages.page(pageName);
     return page && page->control(control) ? page->text(control) : QString();
-}
-
-void writeField(Page* page, const QString& control, const QString& text)
-{
-    if (page && page->control(control))
-        page->setText(control, text);
-}
-
-void setTick(Page* page, int entry, int value)
-{
-    if (CheckBox* box = page->checkBox(markTick(entry)))
-        box->setValue(value);
 }
 
 // Writes the layout's steps into the workbook: every step, or the value
@@ -94,8 +71,8 @@ bool writeWorkbook(PageOperations& pages, spreadsheet::Workbook& book, bool with
     return true;
 }
 
-// The value cells of a workbook, read before any page changes: the text of
-// each, by its worksheet and the field it was written from.
+// The value cells of a workbook, read before any page changes: the texts of
+// each page's cells on each worksheet, by the fields they were written from.
 class StoredValues {
 public:
     bool read(spreadsheet::Workbook& book)
@@ -110,60 +87,42 @@ public:
             std::optional<QString> text = range ? range->value() : std::nullopt;
             if (!text)
                 return false;
-            m_texts[{step.sheet, step.page, step.control}] = *text;
+            m_values[{step.sheet, step.page}].append({step.control, *text});
         }
         return true;
     }
 
-    QString text(int sheet, const QString& page, const QString& control) const
+    // What one step of Open gives a page back.
+    StoredTexts textsFor(const RestoreStep& step, const QString& page, const PageFields& fields) const
     {
-        const auto found = m_texts.find({sheet, page, control});
-        return found == m_texts.end() ? QString() : found->second;
+        const std::pair name{fields.name, homeText(step.sheet, nameBox)};
+        const std::pair className{fields.className, homeText(step.sheet, classBox)};
+        StoredTexts texts;
+        if (step.header == RestoreStep::Header::NameFirst)
+            texts = {name, className};
+        else if (step.header == RestoreStep::Header::ClassFirst)
+            texts = {className, name};
+        if (step.values)
+            texts += values(step.sheet, page);
+        return texts;
     }
-    QString name(int sheet) const { return text(sheet, homePage, nameBox); }
-    QString className(int sheet) const { return text(sheet, homePage, classBox); }
 
 private:
-    std::map<std::tuple<int, QString, QString>, QString> m_texts;
-};
-
-// A subject page gets back its row: every entry ticked, the header, the mark
-// boxes, the result boxes, then the entries whose cell was empty unticked.
-void restoreSubjectPage(PageOperations& pages, const StoredValues& stored, int sheet, const QString& pageName)
-{
-    Page* page = pages.page(pageName);
-    if (!page)
-        return;
-    auto cell = [&](const QString& control) { return stored.text(sheet, pageName, control); };
-    for (int n = 1; n <= markEntryCount; ++n)
-        setTick(page, n, 1);
-    const PageFields& header = pages.fieldsOf(pageName);
-    writeField(page, header.className, stored.className(sheet));
-    writeField(page, header.name, stored.name(sheet));
-    for (int n = 1; n <= markEntryCount; ++n)
-        writeField(page, markBox(n), cell(markBox(n)));
-    for (const LayoutStep& step : gradeWorkbookLayout())
-        if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page == pageName
-            && !isMarkBox(step.control))
-            writeField(page, step.control, cell(step.control));
-    bool given[markEntryCount + 1] = {};
-    for (int n = 1; n <= markEntryCount; ++n)
-        given[n] = !cell(markBox(n)).isEmpty();
-    for (int n = 1; n <= markEntryCount; ++n) {
-        if (given[n])
-            continue;
-        setTick(page, n, 0);
-        // Unticking an entry may untick others with it (exam 1 takes exam 2
-        // along); an entry whose cell held a text gets it back.
-        for (int m = 1; m <= markEntryCount; ++m) {
-            CheckBox* box = page->checkBox(markTick(m));
-            if (given[m] && box && box->value() == 0) {
-                box->setValue(1);
-                writeField(page, markBox(m), cell(markBox(m)));
-            }
-        }
+    StoredTexts values(int sheet, const QString& page) const
+    {
+        const auto found = m_values.find({sheet, page});
+        return found == m_values.end() ? StoredTexts() : found->second;
     }
-}
+    QString homeText(int sheet, const QString& control) const
+    {
+        for (const auto& [name, text] : values(sheet, homePage))
+            if (name == control)
+                return text;
+        return QString();
+    }
+
+    std::map<std::pair<int, QString>, StoredTexts> m_values;
+};
 
 } // namespace
 
@@ -231,41 +190,12 @@ void GradeWorkbook::open(PageOperations& pages, WorkbookSession& session)
     application.quit();
     session.setCurrentFile(*file);
 
-    // Term I: the home page's header, which every page takes over, then the
-    // subject pages in page order.
-    Page* home = pages.home();
-    writeField(home, nameBox, stored.name(1));
-    writeField(home, classBox, stored.className(1));
-    for (Term term : {Term::I, Term::II}) {
-        const int sheet = term == Term::I ? 1 : 2;
-        if (term == Term::II) {
-            const QString menuPage = termMenuPage(Term::II);
-            Page* menu = pages.page(menuPage);
-            writeField(menu, pages.fieldsOf(menuPage).name, stored.name(sheet));
-            writeField(menu, pages.fieldsOf(menuPage).className, stored.className(sheet));
-        }
-        QStringList subjectPages;
-        for (const LayoutStep& step : gradeWorkbookLayout())
-            if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page != homePage
-                && !subjectPages.contains(step.page))
-                subjectPages << step.page;
-        for (const QString& page : subjectPages)
-            restoreSubjectPage(pages, stored, sheet, page);
-    }
-
-    // The summary: the term average pages, then the year-end page, whose
-    // stored texts win over what the average pages' handlers wrote there.
-    for (Term term : {Term::I, Term::II}) {
-        Page* average = pages.page(termAveragePage(term));
-        const PageFields& header = pages.fieldsOf(termAveragePage(term));
-        writeField(average, header.className, stored.className(summarySheet));
-        writeField(average, header.name, stored.name(summarySheet));
-    }
-    for (const LayoutStep& step : gradeWorkbookLayout())
-        if (step.kind == LayoutStep::Kind::Value && step.sheet == summarySheet && step.page != homePage)
-            writeField(pages.page(step.page), step.control, stored.text(summarySheet, step.page, step.control));
+    for (const RestoreStep& step : openOrder())
+        for (const QString& name : step.pages)
+            if (Page* page = pages.page(name))
+                page->restoreTexts(stored.textsFor(step, name, pages.fieldsOf(name)));
 
     if (Page* yearEnd = pages.page(yearEndPage))
         yearEnd->hidePage();
-    home->showPage();
+    pages.home()->showPage();
 }

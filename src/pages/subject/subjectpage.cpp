@@ -18,6 +18,9 @@ using Kind = PlacedControl::Kind;
 const QString classBox = QStringLiteral("Text15");
 const QString nameBox = QStringLiteral("Text17");
 
+// The forward button's width on the pages made at start-up, in pixels.
+constexpr int startupForwardButtonWidth = 140;
+
 const QColor pageColour(0x00FFFF);
 const QColor headerColour(0x80FF80);
 
@@ -196,6 +199,40 @@ void SubjectPage::initialise()
     }
 }
 
+void SubjectPage::restoreTexts(const StoredTexts& texts)
+{
+    auto stored = [&texts](const QString& control) {
+        for (const auto& [name, text] : texts)
+            if (name == control)
+                return text;
+        return QString();
+    };
+    for (int n = 1; n <= markEntryCount; ++n)
+        checkBox(markTick(n))->setValue(1);
+    setText(classBox, stored(classBox));
+    setText(nameBox, stored(nameBox));
+    for (int n = 1; n <= markEntryCount; ++n)
+        setText(markBox(n), stored(markBox(n)));
+    for (const QString& box : SubjectField::results)
+        setText(box, stored(box));
+    bool given[markEntryCount + 1] = {};
+    for (int n = 1; n <= markEntryCount; ++n)
+        given[n] = !stored(markBox(n)).isEmpty();
+    for (int n = 1; n <= markEntryCount; ++n) {
+        if (given[n])
+            continue;
+        checkBox(markTick(n))->setValue(0);
+        // Unticking an entry may untick others with it (exam 1 takes exam 2
+        // along); an entry whose cell held a text gets it back.
+        for (int m = 1; m <= markEntryCount; ++m) {
+            if (given[m] && checkBox(markTick(m))->value() == 0) {
+                checkBox(markTick(m))->setValue(1);
+                setText(markBox(m), stored(markBox(m)));
+            }
+        }
+    }
+}
+
 void SubjectPage::entryClicked(int n)
 {
     const bool ticked = checkBox(markTick(n))->value() == 1;
@@ -263,4 +300,13 @@ void addSubjectPages(PageOperations& operations)
     for (const SubjectRow& row : subjectRows())
         operations.addPage(
             row.page, [&operations, &row] { return new SubjectPage(operations, row); }, sharedFields());
+}
+
+void widenStartupForwardButtons(PageOperations& operations)
+{
+    for (const SubjectRow& row : subjectRows())
+        if (Page* page = operations.page(row.page)) {
+            CommandButton* forward = page->button(QStringLiteral("Command2"));
+            forward->resize(startupForwardButtonWidth, forward->height());
+        }
 }

@@ -16,6 +16,11 @@ public:
     // Takes the layout of the master page and the home page's pupil header.
     void initialise() override;
 
+    // Open gives the page back its row: every entry ticked, the header, the
+    // mark boxes and the result boxes, then the entries whose cell was empty
+    // unticked.
+    void restoreTexts(const StoredTexts& texts) override;
+
 private:
     void addControls();
     void entryClicked(int entry);
@@ -30,3 +35,8 @@ private:
 
 // Adds the 22 subject pages of the subject table, in start-up order.
 void addSubjectPages(PageOperations& operations);
+
+// The pages made at start-up have a wider forward button than their design
+// gives; a page made again later keeps the design width. Called once, when
+// the start-up has made every page.
+void widenStartupForwardButtons(PageOperations& operations);
