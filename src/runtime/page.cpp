@@ -185,7 +185,6 @@ void Page::buildMenus(const MenuTable& table)
                 parentMenu->addMenu(menu);
             else if (entry.visible)
                 menuBar()->addMenu(menu);
-            m_indexes.insert(entry.name, entry.index);
             continue;
         }
         auto* action = new QAction(entry.caption, this);
@@ -205,19 +204,17 @@ void Page::buildMenus(const MenuTable& table)
             parentMenu->addAction(action);
         addAction(action); // shortcuts work while the menu is closed
         m_actions.insert(entry.name, action);
-        m_indexes.insert(entry.name, entry.index);
     }
 }
 
 QAction* Page::action(const QString& name) const { return m_actions.value(name); }
 QMenu* Page::menu(const QString& name) const { return m_menus.value(name); }
 
-void Page::onMenu(const QString& name, std::function<void(int)> handler)
+void Page::onMenu(const QString& name, std::function<void()> handler)
 {
     QAction* item = action(name);
     Q_ASSERT_X(item, "Page::onMenu", qPrintable(name));
-    const int index = m_indexes.value(name);
-    connect(item, &QAction::triggered, this, [handler = std::move(handler), index] { handler(index); });
+    connect(item, &QAction::triggered, this, std::move(handler));
 }
 
 bool Page::isMenuShortcut(const QKeySequence& keys) const

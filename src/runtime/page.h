@@ -72,8 +72,8 @@ public:
     void buildMenus(const MenuTable& table);
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
-    // Connects a menu item's handler; the item index comes along.
-    void onMenu(const QString& name, std::function<void(int)> handler);
+    // Connects a menu item's handler.
+    void onMenu(const QString& name, std::function<void()> handler);
 
     // The restored window's client area, the page's background below the
     // menu bar, as the page was drawn: its size (the window is as much
@@ -114,7 +114,6 @@ private:
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
-    QHash<QString, int> m_indexes;
     std::function<bool()> m_closeGuard;
     QString m_popupMenuName;
     bool m_closingWithoutGuard = false;

@@ -199,14 +199,14 @@ private slots:
         ScriptedDialogs dialogs;
         ProbePage p;
         p.page.buildMenus({
-            {0, "mnuduzen", "Düzen", {}, {}},
-            {1, "mnukopyala", "Kopyala", QKeySequence("Ctrl+O"), "mnuduzen"},
-            {2, "mnusagmenu", "Sağ", {}, {}, false, false},
-            {3, "mnusagkes", "Kes", {}, "mnusagmenu"},
+            {"mnuduzen", "Düzen", {}, {}},
+            {"mnukopyala", "Kopyala", QKeySequence("Ctrl+O"), "mnuduzen"},
+            {"mnusagmenu", "Sağ", {}, {}, false, false},
+            {"mnusagkes", "Kes", {}, "mnusagmenu"},
         });
         p.page.setPopupMenuName("mnusagmenu");
         int copies = 0;
-        p.page.onMenu("mnukopyala", [&](int) { ++copies; });
+        p.page.onMenu("mnukopyala", [&] { ++copies; });
         QTest::keyClicks(p.checked, "150");
         QTest::keyClick(p.checked, Qt::Key_O, Qt::ControlModifier);
         p.page.action("mnukopyala")->trigger();
@@ -276,14 +276,14 @@ private slots:
         ScriptedDialogs dialogs;
         ProbePage p;
         p.page.buildMenus({
-            {0, "mnudosya", "&Dosya", {}, {}},
-            {1, "mnukaydet", "Kaydet", QKeySequence("Ctrl+K"), "mnudosya"},
-            {2, "mnuyeni", "Yeni", QKeySequence("Ctrl+Y"), "mnudosya"},
+            {"mnudosya", "&Dosya", {}, {}},
+            {"mnukaydet", "Kaydet", QKeySequence("Ctrl+K"), "mnudosya"},
+            {"mnuyeni", "Yeni", QKeySequence("Ctrl+Y"), "mnudosya"},
         });
         int saved = 0;
         int fresh = 0;
-        p.page.onMenu("mnukaydet", [&](int) { ++saved; });
-        p.page.onMenu("mnuyeni", [&](int) { ++fresh; });
+        p.page.onMenu("mnukaydet", [&] { ++saved; });
+        p.page.onMenu("mnuyeni", [&] { ++fresh; });
         QTest::keyClicks(p.checked, "85");
         p.checked->setCursorPosition(0);
         QTest::keyClick(p.checked, Qt::Key_K, Qt::ControlModifier); // QLineEdit binds Ctrl+K itself
@@ -297,13 +297,13 @@ private slots:
     {
         Page page("P");
         page.buildMenus({
-            {0, "mnudosya", "Dosya", {}, {}},
-            {1, "mnugit", "Git", {}, "mnudosya"},
-            {2, "mnuanasayfa", "Ana Sayfa", {}, "mnugit", true},
-            {3, "mnuayrac", "-", {}, "mnudosya"},
-            {4, "mnucikis", "Çıkış", {}, "mnudosya"},
-            {5, "mnusagmenu", "Sağ", {}, {}, false, false},
-            {6, "mnusagkes", "Kes", {}, "mnusagmenu"},
+            {"mnudosya", "Dosya", {}, {}},
+            {"mnugit", "Git", {}, "mnudosya"},
+            {"mnuanasayfa", "Ana Sayfa", {}, "mnugit", true},
+            {"mnuayrac", "-", {}, "mnudosya"},
+            {"mnucikis", "Çıkış", {}, "mnudosya"},
+            {"mnusagmenu", "Sağ", {}, {}, false, false},
+            {"mnusagkes", "Kes", {}, "mnusagmenu"},
         });
         QCOMPARE(page.menuBar()->actions().size(), 1); // the pop-up stays off the bar
         QMenu* file = page.menu("mnudosya");
@@ -315,10 +315,10 @@ private slots:
         QVERIFY(page.action("mnuanasayfa")->isChecked());
         QCOMPARE(page.action("mnucikis")->text(), QStringLiteral("Çıkış"));
         QVERIFY(page.action("mnusagkes"));
-        int index = -1;
-        page.onMenu("mnucikis", [&](int i) { index = i; });
+        bool chosen = false;
+        page.onMenu("mnucikis", [&] { chosen = true; });
         page.action("mnucikis")->trigger();
-        QCOMPARE(index, 4);
+        QVERIFY(chosen);
     }
 
     // The background is wherever no enabled control lies: a disabled button
@@ -326,7 +326,7 @@ private slots:
     void popupOpensOverTheBackgroundOnly()
     {
         ProbePage p;
-        p.page.buildMenus({{0, "mnusagmenu", "Sağ", {}, {}, false, false}, {1, "mnusagkes", "Kes", {}, "mnusagmenu"}});
+        p.page.buildMenus({{"mnusagmenu", "Sağ", {}, {}, false, false}, {"mnusagkes", "Kes", {}, "mnusagmenu"}});
         p.page.setPopupMenuName("mnusagmenu");
         QMenu* popup = p.page.menu("mnusagmenu");
         QTest::mouseClick(p.label, Qt::RightButton);
