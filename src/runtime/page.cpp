@@ -98,12 +98,6 @@ void Page::placeInTwips(QWidget* control, TwipsRect at)
                          twipsToPixels(at.height));
 }
 
-TwipsRect Page::twipsGeometry(const QWidget* control)
-{
-    const QRect g = control->geometry();
-    return {g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15};
-}
-
 QWidget* Page::control(const QString& name) const { return m_controls.value(name); }
 TextBox* Page::textBox(const QString& name) const { return qobject_cast<TextBox*>(control(name)); }
 CheckBox* Page::checkBox(const QString& name) const { return qobject_cast<CheckBox*>(control(name)); }

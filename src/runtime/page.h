@@ -47,7 +47,6 @@ public:
     CommandButton* addButton(const QString& name, TwipsRect at, const QString& caption);
     Label* addLabel(const QString& name, TwipsRect at, const QString& caption);
     static void placeInTwips(QWidget* control, TwipsRect at);
-    static TwipsRect twipsGeometry(const QWidget* control);
 
     TextBox* textBox(const QString& name) const;
     CheckBox* checkBox(const QString& name) const;
