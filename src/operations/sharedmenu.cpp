@@ -21,12 +21,12 @@ struct SharedItem {
 // One item of Düzen > Git. The term menu pages' copy names some items and
 // captions one its own way, and has one that the others lack.
 struct GoToItem {
-    const char16_t* name;
-    const char16_t* caption;
-    const char16_t* parent;
+    QString name;
+    QString caption;
+    QString parent;
     QString target; // empty for a submenu
-    const char16_t* termMenuName = nullptr;
-    const char16_t* termMenuCaption = nullptr;
+    QString termMenuName = {};
+    QString termMenuCaption = {};
     bool termMenusOnly = false;
 };
 
@@ -36,41 +36,38 @@ const std::vector<GoToItem>& goToItems()
         const QStringList term1 = subjectPages(Term::I);
         const QStringList term2 = subjectPages(Term::II);
         return std::vector<GoToItem>{
-            {u"mnuanasayfa", u"Ana Sayfa", u"mnugit", homePage},
-            {u"mnuidonem", u"I. Dönem", u"mnugit", {}},
-            {u"mnuiturkce", u"Türkçe", u"mnuidonem", term1[0]},
-            {u"mnuimatematik", u"Matematik", u"mnuidonem", term1[1]},
-            {u"mnuifenteknoloji", u"Fen ve Teknoloji", u"mnuidonem", term1[2], u"mnufenteknoloji"},
-            {u"mnuiinkilap", u"TC İnkılap Tarihi ve Atatürkçülük", u"mnuidonem", term1[3], u"mnuitcinkilap"},
-            {u"mnuiingilizce", u"İngilizce", u"mnuidonem", term1[4]},
-            {u"mnuidinkulturu", u"Din Kültürü ve Ahlak Bilgisi", u"mnuidonem", term1[5]},
-            {u"mnuibeden", u"Beden Eğitimi", u"mnuidonem", term1[6]},
-            {u"mnuivatandaslik", u"Vatandaşlık ve Demokrasi Eğitimi", u"mnuidonem", term1[7]},
-            {u"mnuimuzik", u"Müzik", u"mnuidonem", term1[8]},
-            {u"mnuigorsel", u"Görsel Sanatlar", u"mnuidonem", term1[9]},
-            {u"mnuteknolojitasarim", u"Teknoloji ve Tasarım", u"mnuidonem", term1[10], nullptr,
-             u"Teknoloji ve Tasarim"},
-            {u"mnuiortalama", u"Ortalama", u"mnuidonem", termAveragePage(Term::I)},
-            {u"mnuiidonem", u"II. Dönem", u"mnugit", {}},
-            {u"mnuiiturkce", u"Türkçe", u"mnuiidonem", term2[0]},
-            {u"mnuiimatematik", u"Matematik", u"mnuiidonem", term2[1]},
-            {u"mnuiifenteknoloji", u"Fen ve Teknoloji", u"mnuiidonem", term2[2]},
-            {u"mnuiiinkilap", u"TC İnkılap Tarihi ve Atatürkçülük", u"mnuiidonem", term2[3], u"mnuiitcinkilap"},
-            {u"mnuiiingilizce", u"İngilizce", u"mnuiidonem", term2[4]},
-            {u"mnuiidinkulturu", u"Din Kültürü ve Ahlak Bilgisi", u"mnuiidonem", term2[5]},
-            {u"mnuiibeden", u"Beden Eğitimi", u"mnuiidonem", term2[6]},
-            {u"mnuiivatandaslik", u"Vatandaşlık ve Demokrasi Eğitimi", u"mnuiidonem", term2[7]},
-            {u"mnuiimuzik", u"Müzik", u"mnuiidonem", term2[8]},
-            {u"mnuiigorsel", u"Görsel Sanatlar", u"mnuiidonem", term2[9]},
-            {u"mnuiiteknolojitasarim", u"Teknoloji ve Tasarım", u"mnuiidonem", term2[10], nullptr, nullptr, true},
-            {u"mnuiiortalama", u"Ortalama", u"mnuiidonem", termAveragePage(Term::II)},
-            {u"mnuyilsonu", u"Yıl Sonu", u"mnugit", yearEndPage},
+            {"mnuanasayfa", "Ana Sayfa", "mnugit", homePage},
+            {"mnuidonem", "I. Dönem", "mnugit", {}},
+            {"mnuiturkce", "Türkçe", "mnuidonem", term1[0]},
+            {"mnuimatematik", "Matematik", "mnuidonem", term1[1]},
+            {"mnuifenteknoloji", "Fen ve Teknoloji", "mnuidonem", term1[2], "mnufenteknoloji"},
+            {"mnuiinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "mnuidonem", term1[3], "mnuitcinkilap"},
+            {"mnuiingilizce", "İngilizce", "mnuidonem", term1[4]},
+            {"mnuidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "mnuidonem", term1[5]},
+            {"mnuibeden", "Beden Eğitimi", "mnuidonem", term1[6]},
+            {"mnuivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "mnuidonem", term1[7]},
+            {"mnuimuzik", "Müzik", "mnuidonem", term1[8]},
+            {"mnuigorsel", "Görsel Sanatlar", "mnuidonem", term1[9]},
+            {"mnuteknolojitasarim", "Teknoloji ve Tasarım", "mnuidonem", term1[10], {}, "Teknoloji ve Tasarim"},
+            {"mnuiortalama", "Ortalama", "mnuidonem", termAveragePage(Term::I)},
+            {"mnuiidonem", "II. Dönem", "mnugit", {}},
+            {"mnuiiturkce", "Türkçe", "mnuiidonem", term2[0]},
+            {"mnuiimatematik", "Matematik", "mnuiidonem", term2[1]},
+            {"mnuiifenteknoloji", "Fen ve Teknoloji", "mnuiidonem", term2[2]},
+            {"mnuiiinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "mnuiidonem", term2[3], "mnuiitcinkilap"},
+            {"mnuiiingilizce", "İngilizce", "mnuiidonem", term2[4]},
+            {"mnuiidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "mnuiidonem", term2[5]},
+            {"mnuiibeden", "Beden Eğitimi", "mnuiidonem", term2[6]},
+            {"mnuiivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "mnuiidonem", term2[7]},
+            {"mnuiimuzik", "Müzik", "mnuiidonem", term2[8]},
+            {"mnuiigorsel", "Görsel Sanatlar", "mnuiidonem", term2[9]},
+            {"mnuiiteknolojitasarim", "Teknoloji ve Tasarım", "mnuiidonem", term2[10], {}, {}, true},
+            {"mnuiiortalama", "Ortalama", "mnuiidonem", termAveragePage(Term::II)},
+            {"mnuyilsonu", "Yıl Sonu", "mnugit", yearEndPage},
         };
     }();
     return items;
 }
-
-QString str(const char16_t* s) { return QString::fromUtf16(s); }
 
 // The variant's items in table order, each with what it does.
 std::vector<SharedItem> sharedItems(const MenuVariant& v)
@@ -95,13 +92,12 @@ std::vector<SharedItem> sharedItems(const MenuVariant& v)
     for (const GoToItem& item : goToItems()) {
         if (item.termMenusOnly && !v.termMenuCopy)
             continue;
-        SharedItem shared{{str(item.name), str(item.caption), none, str(item.parent)},
-                          item.target.isEmpty() ? O::None : O::GoTo,
-                          item.target};
-        if (v.termMenuCopy && item.termMenuName)
-            shared.entry.name = str(item.termMenuName);
-        if (v.termMenuCopy && item.termMenuCaption)
-            shared.entry.caption = str(item.termMenuCaption);
+        SharedItem shared{
+            {item.name, item.caption, none, item.parent}, item.target.isEmpty() ? O::None : O::GoTo, item.target};
+        if (v.termMenuCopy && !item.termMenuName.isEmpty())
+            shared.entry.name = item.termMenuName;
+        if (v.termMenuCopy && !item.termMenuCaption.isEmpty())
+            shared.entry.caption = item.termMenuCaption;
         items.push_back(shared);
     }
     const std::vector<SharedItem> rest = {

@@ -68,8 +68,6 @@ QStringList fieldNames()
     return names;
 }
 
-QString str(const char* latin1) { return QString::fromLatin1(latin1); }
-
 // The year-end page: the year-end marks of grades six to eight and the two
 // term OSPs give the year-end OSP and the placement score.
 class YearEndPage : public Page {
@@ -102,7 +100,7 @@ YearEndPage::YearEndPage(PageOperations& operations) : Page(yearEndPage), m_oper
         {"Command6", termMenuPage(Term::II)},
     };
     for (const auto& [name, target] : targets)
-        connect(button(str(name)), &QPushButton::clicked, this, [this, target] { m_operations.goTo(this, target); });
+        connect(button(name), &QPushButton::clicked, this, [this, target] { m_operations.goTo(this, target); });
     connect(button(QStringLiteral("Command3")), &QPushButton::clicked, this, [this] { clear(); });
     connect(button(QStringLiteral("Command4")), &QPushButton::clicked, this, [this] { compute(); });
 
