@@ -121,7 +121,7 @@ void Page::setText(const QString& name, const QString& text)
 {
     QWidget* c = control(name);
     if (auto* box = qobject_cast<TextBox*>(c))
-        box->setText(text);
+        box->write(text);
     else if (auto* l = qobject_cast<QLabel*>(c))
         l->setText(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(c))

@@ -35,7 +35,7 @@ struct ProbePage {
             if (checked->text().isEmpty() || (ok && v >= 0 && v <= 100))
                 return true;
             dialogs().warning("0-100 Arasında Bir Sayı Giriniz.");
-            checked->setText(QString());
+            checked->write(QString());
             return false;
         });
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
@@ -65,9 +65,9 @@ private slots:
         Page page("P");
         TextBox* box = page.addTextBox("Text1", {0, 0, 1500, 300});
         QSignalSpy changes(box, &TextBox::changed);
-        box->setText("85");
-        box->setText("85"); // the same text again still runs Change
-        box->setText("");
+        box->write("85");
+        box->write("85"); // the same text again still runs Change
+        box->write("");
         QCOMPARE(changes.count(), 3);
     }
 
@@ -85,7 +85,7 @@ private slots:
         ProbePage p;
         QTest::keyClicks(p.checked, "123456789");
         QCOMPARE(p.checked->text(), QStringLiteral("1234567"));
-        p.checked->setText("340,4936"); // the program's write is kept whole
+        p.checked->write("340,4936"); // the program's write is kept whole
         QCOMPARE(p.checked->text(), QStringLiteral("340,4936"));
         QTest::keyClick(p.checked, Qt::Key_End); // the write left the cursor at the start
         QTest::keyClick(p.checked, Qt::Key_Backspace); // and can be shortened
@@ -104,7 +104,7 @@ private slots:
         page.show();
         QVERIFY(makeActive(&page));
         const QString restored = QStringLiteral("98765432109876543210");
-        box->setText(restored);
+        box->write(restored);
         QCOMPARE(box->cursorPosition(), 0);
         const int left = box->contentsRect().left() + 4;
         const int right = box->contentsRect().right() - 4;

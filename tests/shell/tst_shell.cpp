@@ -399,7 +399,7 @@ private slots:
         Page* home = shell.home();
         QVERIFY(showActive(home));
         TextBox* name = home->textBox("Text1");
-        name->setText("Ali Veli");
+        name->write("Ali Veli");
         name->setFocus();
         name->setSelection(4, 4);
         shell.cut(home);

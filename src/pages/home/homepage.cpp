@@ -36,7 +36,7 @@ HomePage::HomePage(PageOperations& operations) : Page(homePage), m_operations(op
     TextBox* name = addTextBox(HomeField::name, {4600, 870, 3600, 330}, 21);
     addLabel("Label2", {1200, 1500, 3300, 300}, QStringLiteral("SINIFI:"));
     TextBox* className = addTextBox(HomeField::className, {4600, 1470, 900, 330}, 4);
-    className->setText(QStringLiteral("Text2"));
+    className->write(QStringLiteral("Text2"));
 
     auto* term1 = addButton("Command1", {1200, 2400, 2200, 600}, QStringLiteral("I. Dönem"));
     auto* term2 = addButton("Command2", {3600, 2400, 2200, 600}, QStringLiteral("II. Dönem"));

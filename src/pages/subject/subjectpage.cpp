@@ -240,7 +240,7 @@ void SubjectPage::entryClicked(int n)
         button("Command5")->setEnabled(true);
     TextBox* box = textBox(markBox(n));
     box->setReadOnly(!ticked);
-    box->setText(QString());
+    box->write(QString());
     if (n == 1 && !ticked)
         checkBox(markTick(2))->setValue(0);
 }
@@ -252,7 +252,7 @@ void SubjectPage::checkOnLeaving(int n)
         if (box->isReadOnly() || isAcceptableMark(box->text()))
             return true;
         dialogs().warning(markRangeMessage);
-        box->setText(QString());
+        box->write(QString());
         return false;
     });
 }

@@ -145,7 +145,7 @@ bool YearEndPage::checkOnLeaving(const YearEnd::InputField& field)
     if (YearEnd::acceptedOnLeaving(field, box->text()))
         return true;
     dialogs().warning(field.leaveMessage);
-    box->setText(QString());
+    box->write(QString());
     return false;
 }
 
