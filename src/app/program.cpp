@@ -5,15 +5,17 @@
 #include "pages/menu/termmenupage.h"
 #include "pages/subject/subjectpage.h"
 #include "pages/yearend/yearendpage.h"
-#include "runtime/controls.h"
 #include "runtime/pagefont.h"
-#include "school/subjecttable.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-Program::Program()
+Program::Program() : m_shell(m_registry, m_gradeWorkbook) { assemble(); }
+
+Program::Program(WorkbookOperations& workbook) : m_shell(m_registry, workbook) { assemble(); }
+
+void Program::assemble()
 {
     // The start-up order.
     addHomePage(m_shell);
@@ -21,7 +23,6 @@ Program::Program()
     addSubjectPages(m_shell);
     addTermAveragePages(m_shell);
     addYearEndPage(m_shell);
-    m_shell.setWorkbook(&m_workbook);
 
     QObject::connect(&m_registry, &PageRegistry::pageDiscarded, &m_shell, [this](const QString&) {
         if (Page* home = m_shell.home())
@@ -49,9 +50,6 @@ void Program::start()
         QCoreApplication::installTranslator(translator);
 
     Page* home = m_shell.home();
-    for (const QString& name : subjectPageNames())
-        if (Page* page = m_registry.existing(name))
-            if (CommandButton* forward = page->button(QStringLiteral("Command2")))
-                forward->resize(startupForwardButtonWidth, forward->height());
+    widenStartupForwardButtons(m_shell);
     home->showPage();
 }

@@ -10,22 +10,23 @@
 class Program {
 public:
     Program();
+    // The program with another workbook behind Save As, Save and Open.
+    explicit Program(WorkbookOperations& workbook);
     ~Program();
 
     // Sets the pages' font, loads Qt's Turkish texts, creates the home page,
-    // whose initialisation creates every other page hidden, and shows the
-    // home page.
+    // whose initialisation creates every other page hidden, widens the
+    // subject pages' forward buttons and shows the home page.
     void start();
 
     Shell& shell() { return m_shell; }
     PageRegistry& registry() { return m_registry; }
 
 private:
-    PageRegistry m_registry;
-    Shell m_shell{m_registry};
-    GradeWorkbook m_workbook{m_shell};
-};
+    // Adds every page in start-up order and lets the registry reach the shell.
+    void assemble();
 
-// Widened on the pages made at start-up; a page made again later keeps the
-// forward button's design width.
-constexpr int startupForwardButtonWidth = 140;
+    GradeWorkbook m_gradeWorkbook;
+    PageRegistry m_registry;
+    Shell m_shell;
+};

@@ -1,6 +1,7 @@
 #include "sharedmenu.h"
 
-#include "sharedoperations.h"
+#include "menucommands.h"
+#include "pageoperations.h"
 
 #include "runtime/page.h"
 #include "school/pagenames.h"
@@ -20,13 +21,12 @@ struct SharedItem {
 // One item of Düzen > Git. The term menu pages' copy names some items and
 // captions one its own way, and has one that the others lack.
 struct GoToItem {
-    int index;
-    const char16_t* name;
-    const char16_t* caption;
-    const char16_t* parent;
+    QString name;
+    QString caption;
+    QString parent;
     QString target; // empty for a submenu
-    const char16_t* termMenuName = nullptr;
-    const char16_t* termMenuCaption = nullptr;
+    QString termMenuName = {};
+    QString termMenuCaption = {};
     bool termMenusOnly = false;
 };
 
@@ -36,41 +36,38 @@ const std::vector<GoToItem>& goToItems()
         const QStringList term1 = subjectPages(Term::I);
         const QStringList term2 = subjectPages(Term::II);
         return std::vector<GoToItem>{
-            {14, u"mnuanasayfa", u"Ana Sayfa", u"mnugit", homePage},
-            {15, u"mnuidonem", u"I. Dönem", u"mnugit", {}},
-            {16, u"mnuiturkce", u"Türkçe", u"mnuidonem", term1[0]},
-            {17, u"mnuimatematik", u"Matematik", u"mnuidonem", term1[1]},
-            {18, u"mnuifenteknoloji", u"Fen ve Teknoloji", u"mnuidonem", term1[2], u"mnufenteknoloji"},
-            {19, u"mnuiinkilap", u"TC İnkılap Tarihi ve Atatürkçülük", u"mnuidonem", term1[3], u"mnuitcinkilap"},
-            {20, u"mnuiingilizce", u"İngilizce", u"mnuidonem", term1[4]},
-            {21, u"mnuidinkulturu", u"Din Kültürü ve Ahlak Bilgisi", u"mnuidonem", term1[5]},
-            {22, u"mnuibeden", u"Beden Eğitimi", u"mnuidonem", term1[6]},
-            {23, u"mnuivatandaslik", u"Vatandaşlık ve Demokrasi Eğitimi", u"mnuidonem", term1[7]},
-            {24, u"mnuimuzik", u"Müzik", u"mnuidonem", term1[8]},
-            {25, u"mnuigorsel", u"Görsel Sanatlar", u"mnuidonem", term1[9]},
-            {26, u"mnuteknolojitasarim", u"Teknoloji ve Tasarım", u"mnuidonem", term1[10], nullptr,
-             u"Teknoloji ve Tasarim"},
-            {27, u"mnuiortalama", u"Ortalama", u"mnuidonem", termAveragePage(Term::I)},
-            {28, u"mnuiidonem", u"II. Dönem", u"mnugit", {}},
-            {29, u"mnuiiturkce", u"Türkçe", u"mnuiidonem", term2[0]},
-            {30, u"mnuiimatematik", u"Matematik", u"mnuiidonem", term2[1]},
-            {31, u"mnuiifenteknoloji", u"Fen ve Teknoloji", u"mnuiidonem", term2[2]},
-            {32, u"mnuiiinkilap", u"TC İnkılap Tarihi ve Atatürkçülük", u"mnuiidonem", term2[3], u"mnuiitcinkilap"},
-            {33, u"mnuiiingilizce", u"İngilizce", u"mnuiidonem", term2[4]},
-            {34, u"mnuiidinkulturu", u"Din Kültürü ve Ahlak Bilgisi", u"mnuiidonem", term2[5]},
-            {35, u"mnuiibeden", u"Beden Eğitimi", u"mnuiidonem", term2[6]},
-            {36, u"mnuiivatandaslik", u"Vatandaşlık ve Demokrasi Eğitimi", u"mnuiidonem", term2[7]},
-            {37, u"mnuiimuzik", u"Müzik", u"mnuiidonem", term2[8]},
-            {38, u"mnuiigorsel", u"Görsel Sanatlar", u"mnuiidonem", term2[9]},
-            {39, u"mnuiiteknolojitasarim", u"Teknoloji ve Tasarım", u"mnuiidonem", term2[10], nullptr, nullptr, true},
-            {40, u"mnuiiortalama", u"Ortalama", u"mnuiidonem", termAveragePage(Term::II)},
-            {41, u"mnuyilsonu", u"Yıl Sonu", u"mnugit", yearEndPage},
+            {"mnuanasayfa", "Ana Sayfa", "mnugit", homePage},
+            {"mnuidonem", "I. Dönem", "mnugit", {}},
+            {"mnuiturkce", "Türkçe", "mnuidonem", term1[0]},
+            {"mnuimatematik", "Matematik", "mnuidonem", term1[1]},
+            {"mnuifenteknoloji", "Fen ve Teknoloji", "mnuidonem", term1[2], "mnufenteknoloji"},
+            {"mnuiinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "mnuidonem", term1[3], "mnuitcinkilap"},
+            {"mnuiingilizce", "İngilizce", "mnuidonem", term1[4]},
+            {"mnuidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "mnuidonem", term1[5]},
+            {"mnuibeden", "Beden Eğitimi", "mnuidonem", term1[6]},
+            {"mnuivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "mnuidonem", term1[7]},
+            {"mnuimuzik", "Müzik", "mnuidonem", term1[8]},
+            {"mnuigorsel", "Görsel Sanatlar", "mnuidonem", term1[9]},
+            {"mnuteknolojitasarim", "Teknoloji ve Tasarım", "mnuidonem", term1[10], {}, "Teknoloji ve Tasarim"},
+            {"mnuiortalama", "Ortalama", "mnuidonem", termAveragePage(Term::I)},
+            {"mnuiidonem", "II. Dönem", "mnugit", {}},
+            {"mnuiiturkce", "Türkçe", "mnuiidonem", term2[0]},
+            {"mnuiimatematik", "Matematik", "mnuiidonem", term2[1]},
+            {"mnuiifenteknoloji", "Fen ve Teknoloji", "mnuiidonem", term2[2]},
+            {"mnuiiinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "mnuiidonem", term2[3], "mnuiitcinkilap"},
+            {"mnuiiingilizce", "İngilizce", "mnuiidonem", term2[4]},
+            {"mnuiidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "mnuiidonem", term2[5]},
+            {"mnuiibeden", "Beden Eğitimi", "mnuiidonem", term2[6]},
+            {"mnuiivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "mnuiidonem", term2[7]},
+            {"mnuiimuzik", "Müzik", "mnuiidonem", term2[8]},
+            {"mnuiigorsel", "Görsel Sanatlar", "mnuiidonem", term2[9]},
+            {"mnuiiteknolojitasarim", "Teknoloji ve Tasarım", "mnuiidonem", term2[10], {}, {}, true},
+            {"mnuiiortalama", "Ortalama", "mnuiidonem", termAveragePage(Term::II)},
+            {"mnuyilsonu", "Yıl Sonu", "mnugit", yearEndPage},
         };
     }();
     return items;
 }
-
-QString str(const char16_t* s) { return QString::fromUtf16(s); }
 
 // The variant's items in table order, each with what it does.
 std::vector<SharedItem> sharedItems(const MenuVariant& v)
@@ -78,41 +75,40 @@ std::vector<SharedItem> sharedItems(const MenuVariant& v)
     using O = Operation;
     const QKeySequence none;
     std::vector<SharedItem> items = {
-        {{1, "mnudosya", "Dosya", none, {}}},
-        {{2, "mnuyeni", "Yeni", QKeySequence("Ctrl+Y"), "mnudosya"}, O::New},
-        {{3, "mnuac", "Aç", QKeySequence("Ctrl+L"), "mnudosya"}, O::Open},
-        {{4, "mnukaydet", "Kaydet", QKeySequence("Ctrl+K"), "mnudosya"}, O::Save},
-        {{5, "mnufarklikaydet", "Farklı Kaydet", none, "mnudosya"}, O::SaveAs},
-        {{6, "mnucikis", "Çıkış", none, "mnudosya"}, O::Exit},
-        {{7, "mnuduzen", "Düzen", none, {}}},
-        {{8, "mnukes", "Kes", QKeySequence("Ctrl+E"), "mnuduzen"}, O::Cut},
-        {{9, "mnukopyala", "Kopyala", QKeySequence("Ctrl+O"), "mnuduzen"}, O::Copy},
-        {{10, "mnuyapistir", "Yapıştır", v.pasteShortcut, "mnuduzen"}, O::Paste},
-        {{11, "mnutumunusec", v.selectAllCaption, v.selectAllShortcut, "mnuduzen"}, O::SelectAll},
-        {{12, "mnuyenile", "Yenile", QKeySequence("F5"), "mnuduzen"}, O::Reset},
-        {{13, "mnugit", "Git", none, "mnuduzen"}},
+        {{"mnudosya", "Dosya", none, {}}},
+        {{"mnuyeni", "Yeni", QKeySequence("Ctrl+Y"), "mnudosya"}, O::New},
+        {{"mnuac", "Aç", QKeySequence("Ctrl+L"), "mnudosya"}, O::Open},
+        {{"mnukaydet", "Kaydet", QKeySequence("Ctrl+K"), "mnudosya"}, O::Save},
+        {{"mnufarklikaydet", "Farklı Kaydet", none, "mnudosya"}, O::SaveAs},
+        {{"mnucikis", "Çıkış", none, "mnudosya"}, O::Exit},
+        {{"mnuduzen", "Düzen", none, {}}},
+        {{"mnukes", "Kes", QKeySequence("Ctrl+E"), "mnuduzen"}, O::Cut},
+        {{"mnukopyala", "Kopyala", QKeySequence("Ctrl+O"), "mnuduzen"}, O::Copy},
+        {{"mnuyapistir", "Yapıştır", v.pasteShortcut, "mnuduzen"}, O::Paste},
+        {{"mnutumunusec", v.selectAllCaption, v.selectAllShortcut, "mnuduzen"}, O::SelectAll},
+        {{"mnuyenile", "Yenile", QKeySequence("F5"), "mnuduzen"}, O::Reset},
+        {{"mnugit", "Git", none, "mnuduzen"}},
     };
     for (const GoToItem& item : goToItems()) {
         if (item.termMenusOnly && !v.termMenuCopy)
             continue;
-        SharedItem shared{{item.index, str(item.name), str(item.caption), none, str(item.parent)},
-                          item.target.isEmpty() ? O::None : O::GoTo,
-                          item.target};
-        if (v.termMenuCopy && item.termMenuName)
-            shared.entry.name = str(item.termMenuName);
-        if (v.termMenuCopy && item.termMenuCaption)
-            shared.entry.caption = str(item.termMenuCaption);
+        SharedItem shared{
+            {item.name, item.caption, none, item.parent}, item.target.isEmpty() ? O::None : O::GoTo, item.target};
+        if (v.termMenuCopy && !item.termMenuName.isEmpty())
+            shared.entry.name = item.termMenuName;
+        if (v.termMenuCopy && !item.termMenuCaption.isEmpty())
+            shared.entry.caption = item.termMenuCaption;
         items.push_back(shared);
     }
     const std::vector<SharedItem> rest = {
-        {{42, "mnuyardim", "Yardım", none, {}}},
-        {{43, "mnuyazilimhakkinda", "Yazılım Hakkında", none, "mnuyardim"}, O::About},
-        {{44, "mnuiletisim", "İletişim", none, "mnuyardim"}, O::Contact},
-        {{45, "mnusagmenu", "Sağ Menü", none, {}, false, false}},
-        {{46, "mnusagkes", "Kes", none, "mnusagmenu"}, O::Cut},
-        {{47, v.popupCopyName, "Kopyala", none, "mnusagmenu"}, O::Copy},
-        {{48, "mnusagyapistir", "Yapıştır", none, "mnusagmenu"}, O::Paste},
-        {{49, "mnusagtumunusec", "Tümünü Seç", none, "mnusagmenu"}, O::SelectAll},
+        {{"mnuyardim", "Yardım", none, {}}},
+        {{"mnuyazilimhakkinda", "Yazılım Hakkında", none, "mnuyardim"}, O::About},
+        {{"mnuiletisim", "İletişim", none, "mnuyardim"}, O::Contact},
+        {{"mnusagmenu", "Sağ Menü", none, {}, false, false}},
+        {{"mnusagkes", "Kes", none, "mnusagmenu"}, O::Cut},
+        {{v.popupCopyName, "Kopyala", none, "mnusagmenu"}, O::Copy},
+        {{"mnusagyapistir", "Yapıştır", none, "mnusagmenu"}, O::Paste},
+        {{"mnusagtumunusec", "Tümünü Seç", none, "mnusagmenu"}, O::SelectAll},
     };
     items.insert(items.end(), rest.begin(), rest.end());
     for (SharedItem& item : items)
@@ -143,7 +139,8 @@ MenuVariant termMenuVariant()
 
 MenuTable sharedMenuTable(const MenuVariant& variant) { return tableOf(sharedItems(variant)); }
 
-void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant, GoHomeOrder homeOrder)
+void addSharedMenu(Page* page, PageOperations& pages, MenuCommands& ops, const MenuVariant& variant,
+                   GoHomeOrder homeOrder)
 {
     const std::vector<SharedItem> items = sharedItems(variant);
     page->buildMenus(tableOf(items));
@@ -184,9 +181,9 @@ void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant
             break;
         case Operation::GoTo:
             if (item.target == homePage && homeOrder == GoHomeOrder::ShowHomeFirst)
-                handler = [page, &ops] { ops.goHome(page); };
+                handler = [page, &pages] { pages.goHome(page); };
             else
-                handler = [page, &ops, target = item.target] { ops.goTo(page, target); };
+                handler = [page, &pages, target = item.target] { pages.goTo(page, target); };
             break;
         case Operation::About:
             handler = [&ops] { ops.aboutBox(); };
@@ -195,7 +192,7 @@ void addSharedMenu(Page* page, SharedOperations& ops, const MenuVariant& variant
             handler = [&ops] { ops.contactBox(); };
             break;
         }
-        page->onMenu(item.entry.name, [handler = std::move(handler)](int) { handler(); });
+        page->onMenu(item.entry.name, std::move(handler));
     }
 
     page->setPopupMenuName(QStringLiteral("mnusagmenu"));

@@ -2,8 +2,9 @@
 
 #include "runtime/menutable.h"
 
+class MenuCommands;
 class Page;
-class SharedOperations;
+class PageOperations;
 
 // Every page carries the same menu bar ("Dosya", "Düzen" with its go-to
 // submenu "Git", "Yardım") and the hidden pop-up menu "Sağ Menü"; the page
@@ -31,8 +32,9 @@ MenuTable sharedMenuTable(const MenuVariant& variant);
 enum class GoHomeOrder { ShowHomeFirst, HideThisPageFirst };
 
 // Builds the page's menus from its variant of the shared table and connects
-// every item to the shared operations: Yeni, Aç, Kaydet, Farklı Kaydet,
-// Çıkış, the edit items, Yenile, the go-to items, the help items and the
-// pop-up items; installs the close guard and the pop-up menu.
-void addSharedMenu(Page* page, SharedOperations& operations, const MenuVariant& variant,
-                   GoHomeOrder homeOrder = GoHomeOrder::ShowHomeFirst);
+// every item: Yeni, Aç, Kaydet, Farklı Kaydet, Çıkış, the edit items,
+// Yenile, the help items and the pop-up items to the commands, the go-to
+// items to the pages' navigation; installs the close guard and the pop-up
+// menu.
+void addSharedMenu(Page* page, PageOperations& pages, MenuCommands& commands, const MenuVariant& variant,
+                   GoHomeOrder homeOrder);

@@ -32,7 +32,7 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textEdited, this, &TextBox::changed);
 }
 
-void TextBox::setText(const QString& text)
+void TextBox::write(const QString& text)
 {
     QLineEdit::setText(text);
     // Shown from its start, as desktop edit boxes show a written text; Qt
@@ -57,7 +57,7 @@ void TextBox::replaceSelection(const QString& text)
     const int length = hasSelectedText() ? int(selectedText().size()) : 0;
     QString next = current;
     next.replace(start, length, text);
-    setText(next);
+    write(next);
     setCursorPosition(start + int(text.size()));
 }
 

@@ -16,9 +16,12 @@ class TextBox : public QLineEdit {
 public:
     explicit TextBox(QWidget* parent = nullptr);
 
-    // Writes the text whole (the typing limit does not cut it) and runs the
-    // Change handler, whether or not the text differs from the one held.
-    void setText(const QString& text);
+    // The program's write: the text whole (the typing limit does not cut
+    // it), then the Change handler, whether or not the text differs from the
+    // one held.
+    void write(const QString& text);
+    // QLineEdit's own setText would write without running Change.
+    void setText(const QString& text) = delete;
 
     // The most characters the user can type; 0 is no limit. Unlike Qt's own
     // maxLength it never cuts what the program writes.

@@ -7,7 +7,6 @@
 // One row of a page's menu table. The menu bar, its submenus and the hidden
 // pop-up menu of every page are built from such rows.
 struct MenuEntry {
-    int index = 0; // the index the item's handler receives
     QString name; // object name, e.g. "mnukaydet"
     QString caption; // "-" makes a separator
     QKeySequence shortcut;

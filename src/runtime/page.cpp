@@ -98,12 +98,6 @@ void Page::placeInTwips(QWidget* control, TwipsRect at)
                          twipsToPixels(at.height));
 }
 
-TwipsRect Page::twipsGeometry(const QWidget* control)
-{
-    const QRect g = control->geometry();
-    return {g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15};
-}
-
 QWidget* Page::control(const QString& name) const { return m_controls.value(name); }
 TextBox* Page::textBox(const QString& name) const { return qobject_cast<TextBox*>(control(name)); }
 CheckBox* Page::checkBox(const QString& name) const { return qobject_cast<CheckBox*>(control(name)); }
@@ -127,13 +121,20 @@ void Page::setText(const QString& name, const QString& text)
 {
     QWidget* c = control(name);
     if (auto* box = qobject_cast<TextBox*>(c))
-        box->setText(text);
+        box->write(text);
     else if (auto* l = qobject_cast<QLabel*>(c))
         l->setText(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(c))
         b->setText(text);
     else
         qWarning("page %s has no control %s", qPrintable(pageName()), qPrintable(name));
+}
+
+void Page::restoreTexts(const StoredTexts& texts)
+{
+    for (const auto& [name, text] : texts)
+        if (control(name))
+            setText(name, text);
 }
 
 void Page::setBackground(QColor colour) { setColours(m_surface, colour, Qt::black); }
@@ -178,7 +179,6 @@ void Page::buildMenus(const MenuTable& table)
                 parentMenu->addMenu(menu);
             else if (entry.visible)
                 menuBar()->addMenu(menu);
-            m_indexes.insert(entry.name, entry.index);
             continue;
         }
         auto* action = new QAction(entry.caption, this);
@@ -198,19 +198,17 @@ void Page::buildMenus(const MenuTable& table)
             parentMenu->addAction(action);
         addAction(action); // shortcuts work while the menu is closed
         m_actions.insert(entry.name, action);
-        m_indexes.insert(entry.name, entry.index);
     }
 }
 
 QAction* Page::action(const QString& name) const { return m_actions.value(name); }
 QMenu* Page::menu(const QString& name) const { return m_menus.value(name); }
 
-void Page::onMenu(const QString& name, std::function<void(int)> handler)
+void Page::onMenu(const QString& name, std::function<void()> handler)
 {
     QAction* item = action(name);
     Q_ASSERT_X(item, "Page::onMenu", qPrintable(name));
-    const int index = m_indexes.value(name);
-    connect(item, &QAction::triggered, this, [handler = std::move(handler), index] { handler(index); });
+    connect(item, &QAction::triggered, this, std::move(handler));
 }
 
 bool Page::isMenuShortcut(const QKeySequence& keys) const

@@ -3,10 +3,12 @@
 #include "menutable.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class CheckBox;
 class CommandButton;
@@ -20,6 +22,10 @@ constexpr int twipsToPixels(int twips) { return twips / 15; }
 struct TwipsRect {
     int left = 0, top = 0, width = 0, height = 0;
 };
+
+// Texts kept for a page's controls, each with its control's name, in the
+// order in which they are written back.
+using StoredTexts = QList<std::pair<QString, QString>>;
 
 // A page: a top-level window with named child controls at absolute
 // positions, a menu bar built from a table, a hidden pop-up menu and a close
@@ -41,7 +47,6 @@ public:
     CommandButton* addButton(const QString& name, TwipsRect at, const QString& caption);
     Label* addLabel(const QString& name, TwipsRect at, const QString& caption);
     static void placeInTwips(QWidget* control, TwipsRect at);
-    static TwipsRect twipsGeometry(const QWidget* control);
 
     TextBox* textBox(const QString& name) const;
     CheckBox* checkBox(const QString& name) const;
@@ -53,6 +58,12 @@ public:
     QString text(const QString& name) const;
     void setText(const QString& name, const QString& text);
 
+    // Gives the page back texts that were kept for its controls (Open of a
+    // workbook): each is written into its control in turn, and one for a
+    // control the page does not have is passed over. A page kind with a
+    // rule of its own for this overrides it.
+    virtual void restoreTexts(const StoredTexts& texts);
+
     void setBackground(QColor colour);
     static void setColours(QWidget* control, QColor background, QColor foreground);
     void setTabOrder(const QStringList& names);
@@ -60,8 +71,8 @@ public:
     void buildMenus(const MenuTable& table);
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
-    // Connects a menu item's handler; the item index comes along.
-    void onMenu(const QString& name, std::function<void(int)> handler);
+    // Connects a menu item's handler.
+    void onMenu(const QString& name, std::function<void()> handler);
 
     // The restored window's client area, the page's background below the
     // menu bar, as the page was drawn: its size (the window is as much
@@ -102,7 +113,6 @@ private:
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
-    QHash<QString, int> m_indexes;
     std::function<bool()> m_closeGuard;
     QString m_popupMenuName;
     bool m_closingWithoutGuard = false;

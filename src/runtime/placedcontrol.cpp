@@ -10,7 +10,7 @@ QWidget* place(Page& page, const PlacedControl& control)
     case PlacedControl::Kind::TextBox: {
         TextBox* box = page.addTextBox(control.name, control.at, control.typingLimit);
         if (!control.caption.isEmpty())
-            box->setText(control.caption);
+            box->write(control.caption);
         if (control.readOnly)
             box->setReadOnly(true);
         return box;

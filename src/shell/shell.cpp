@@ -1,12 +1,13 @@
 #include "shell.h"
 
+#include "operations/commonexamfeed.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "school/sharedfields.h"
 
 #include <QApplication>
 
-Shell::Shell(PageRegistry& registry) : m_registry(registry) {}
+Shell::Shell(PageRegistry& registry, WorkbookOperations& workbook) : m_registry(registry), m_workbook(workbook) {}
 
 void Shell::addPage(const QString& name, PageFactory make, const PageFields& fields)
 {
@@ -51,6 +52,17 @@ void Shell::copyHeader(const QString& text, QString PageFields::*field)
 
 void Shell::copyName(const QString& text) { copyHeader(text, &PageFields::name); }
 void Shell::copyClass(const QString& text) { copyHeader(text, &PageFields::className); }
+
+void Shell::feedCommonExam(Term term, int scoreField, const QString& score)
+{
+    if (auto* average = dynamic_cast<CommonExamFeed*>(m_registry.page(termAveragePage(term))))
+        average->feedScore(scoreField, score);
+}
+
+void Shell::addSharedMenu(Page* page, const MenuVariant& variant, GoHomeOrder homeOrder)
+{
+    ::addSharedMenu(page, *this, *this, variant, homeOrder);
+}
 
 void Shell::resetEveryPage(Page* showAfter)
 {
@@ -216,19 +228,9 @@ void Shell::selectAll(Page* page)
             box->setSelection(0, int(box->text().size()));
 }
 
-bool Shell::saveAs() { return m_workbook && m_workbook->saveAs(); }
-
-void Shell::save()
-{
-    if (m_workbook)
-        m_workbook->save();
-}
-
-void Shell::open()
-{
-    if (m_workbook)
-        m_workbook->open();
-}
+bool Shell::saveAs() { return m_workbook.saveAs(*this, *this); }
+void Shell::save() { m_workbook.save(*this, *this); }
+void Shell::open() { m_workbook.open(*this, *this); }
 
 void Shell::endProgram()
 {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "operations/sharedoperations.h"
+#include "operations/menucommands.h"
+#include "operations/pageoperations.h"
+#include "operations/workbooksession.h"
 #include "runtime/pageregistry.h"
 
 #include <QHash>
@@ -8,15 +10,15 @@
 #include <QString>
 
 // The operations that every page shares, over the registry of the pages:
-// navigation, the pupil header, the reset of every page, the unsaved-changes
-// questions, the edit menu, the about and contact boxes and the way out of
-// the program. They reach a page's fields only as its page kind names them.
-class Shell : public QObject, public SharedOperations {
+// navigation, the pupil header, the common-exam feed, the reset of every
+// page, the unsaved-changes questions, the edit menu, the about and contact
+// boxes and the way out of the program, with the grade workbook behind Save
+// As, Save and Open. They reach a page's fields only as its page kind names
+// them.
+class Shell : public QObject, public PageOperations, public MenuCommands, public WorkbookSession {
     Q_OBJECT
 public:
-    explicit Shell(PageRegistry& registry);
-
-    PageRegistry& registry() { return m_registry; }
+    Shell(PageRegistry& registry, WorkbookOperations& workbook);
 
     void addPage(const QString& name, PageFactory make, const PageFields& fields) override;
     Page* page(const QString& name) override { return m_registry.page(name); }
@@ -28,6 +30,9 @@ public:
 
     void copyName(const QString& text) override;
     void copyClass(const QString& text) override;
+
+    void feedCommonExam(Term term, int scoreField, const QString& score) override;
+    void addSharedMenu(Page* page, const MenuVariant& variant, GoHomeOrder homeOrder) override;
 
     void resetEveryPage(Page* showAfter) override;
     void resetFrom(Page* page) override;
@@ -47,7 +52,6 @@ public:
     void paste(Page* page) override;
     void selectAll(Page* page) override;
 
-    void setWorkbook(WorkbookOperations* workbook) { m_workbook = workbook; }
     bool saveAs() override;
     void save() override;
     void open() override;
@@ -63,8 +67,8 @@ private:
     void copyHeader(const QString& text, QString PageFields::*field);
 
     PageRegistry& m_registry;
+    WorkbookOperations& m_workbook;
     QHash<QString, PageFields> m_fields;
-    WorkbookOperations* m_workbook = nullptr;
     QString m_currentFile;
     bool m_ended = false;
 };

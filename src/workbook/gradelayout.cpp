@@ -70,8 +70,6 @@ private:
     std::vector<LayoutStep>& m_steps;
 };
 
-QString str(const char16_t* text) { return QString::fromUtf16(text); }
-
 void termSheet(Builder& b, Term term)
 {
     b.sheet = term == Term::I ? 1 : 2;
@@ -97,7 +95,7 @@ void termSheet(Builder& b, Term term)
     for (const SubjectRow* row : rows)
         b.text(QStringLiteral("A%1").arg(firstSubjectRow + row->subject), row->sheetName);
     for (const RowColumn& column : rowColumns)
-        b.text(QChar(column.letter) + QStringLiteral("3"), str(column.header));
+        b.text(QChar(column.letter) + QStringLiteral("3"), QString::fromUtf16(column.header));
     for (const SubjectRow* row : rows) {
         for (const RowColumn& column : rowColumns) {
             // The layout names column I in upper case, the others in lower case.
@@ -131,7 +129,7 @@ void summarySheetSteps(Builder& b)
                                  u"Dönem Sonu AOP",
                                  u"Dönem Sonu VAKO Puanı"};
     for (int col = 0; col < int(std::size(headers)); ++col)
-        b.text(QChar(u'A' + col) + QStringLiteral("4"), str(headers[col]));
+        b.text(QChar(u'A' + col) + QStringLiteral("4"), QString::fromUtf16(headers[col]));
     const std::pair<int, const char16_t*> labels[] = {{5, u"I. Dönem Sonu Ortamaları"},
                                                       {6, u"II. Dönem Sonu Ortamaları"},
                                                       {8, u"YIL SONU"},
@@ -143,7 +141,7 @@ void summarySheetSteps(Builder& b)
                                                       {14, u"Ortalama VAKO Puanı"},
                                                       {15, u"YERLEŞTİRME PUANI"}};
     for (const auto& [row, label] : labels)
-        b.text(QStringLiteral("A%1").arg(row), str(label));
+        b.text(QStringLiteral("A%1").arg(row), QString::fromUtf16(label));
     // Rows 5 and 6: the six score fields, the term AOP and the term OSP.
     for (const auto& [row, page] : {std::pair{5, termAveragePage(Term::I)}, std::pair{6, termAveragePage(Term::II)}})
         for (int n = 1; n <= 8; ++n)
@@ -173,5 +171,27 @@ std::vector<LayoutStep> buildLayout()
 const std::vector<LayoutStep>& gradeWorkbookLayout()
 {
     static const std::vector<LayoutStep> steps = buildLayout();
+    return steps;
+}
+
+const std::vector<RestoreStep>& openOrder()
+{
+    // Term I: the home page's header, which every page takes over, then the
+    // subject pages in page order; Term II: its menu page's header, then its
+    // subject pages; last the summary, the year-end page after the term
+    // average pages, so that its stored texts win over what their handlers
+    // write there.
+    static const std::vector<RestoreStep> steps = [] {
+        using Header = RestoreStep::Header;
+        const QStringList averagePages = {termAveragePage(Term::I), termAveragePage(Term::II)};
+        return std::vector<RestoreStep>{
+            {1, {homePage}, Header::None, true},
+            {1, subjectPages(Term::I), Header::ClassFirst, true},
+            {2, {termMenuPage(Term::II)}, Header::NameFirst, false},
+            {2, subjectPages(Term::II), Header::ClassFirst, true},
+            {summarySheet, averagePages, Header::ClassFirst, false},
+            {summarySheet, averagePages + QStringList{yearEndPage}, Header::None, true},
+        };
+    }();
     return steps;
 }

@@ -8,6 +8,7 @@
 #include "school/pagenames.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -26,3 +27,18 @@ struct LayoutStep {
 const std::vector<LayoutStep>& gradeWorkbookLayout();
 
 inline constexpr int summarySheet = 3;
+
+// One step of Open: each of its pages in turn is given back its texts from
+// the step's worksheet, the pupil header (the worksheet's name and class
+// cells, in the order the step gives), then its value cells, in layout
+// order.
+struct RestoreStep {
+    enum class Header { None, NameFirst, ClassFirst };
+    int sheet;
+    QStringList pages;
+    Header header;
+    bool values;
+};
+
+// The steps in the order in which Open takes them.
+const std::vector<RestoreStep>& openOrder();

@@ -1,30 +1,20 @@
 #include "gradeworkbook.h"
 
 #include "gradelayout.h"
+#include "operations/pageoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
-#include "school/markentries.h"
 #include "school/sharedfields.h"
-#include "school/subjecttable.h"
 #include "spreadsheet.h"
 
 #include <map>
-#include <tuple>
 
 namespace {
 
 const QString fileFilter = QStringLiteral("Excel Çalışma Kitabı (*.xls)|*.xls");
 const QString missingName =
     QStringLiteral("'Öğrenci Adı' boş bırakılamaz. Lütfen 'Öğrenci Adı'nı girerek tekrar ddeneyiniz.");
-
-bool isMarkBox(const QString& control)
-{
-    for (int n = 1; n <= markEntryCount; ++n)
-        if (control == markBox(n))
-            return true;
-    return false;
-}
 
 const QString& nameBox = HomeField::name;
 const QString& classBox = HomeField::className;
@@ -36,27 +26,15 @@ void warn(const QString& what, const QString& reason)
 void warnNotSaved(const QString& reason) { warn(QStringLiteral("Çalışma kitabı kaydedilemedi"), reason); }
 void warnNotOpened(const QString& reason) { warn(QStringLiteral("Çalışma kitabı açılamadı"), reason); }
 
-QString fieldText(SharedOperations& shell, const QString& pageName, const QString& control)
+QString fieldText(PageOperations& pages, const QString& pageName, const QString& control)
 {
-    Page* page = shell.page(pageName);
+    Page* page = pages.page(pageName);
     return page && page->control(control) ? page->text(control) : QString();
-}
-
-void writeField(Page* page, const QString& control, const QString& text)
-{
-    if (page && page->control(control))
-        page->setText(control, text);
-}
-
-void setTick(Page* page, int entry, int value)
-{
-    if (CheckBox* box = page->checkBox(markTick(entry)))
-        box->setValue(value);
 }
 
 // Writes the layout's steps into the workbook: every step, or the value
 // cells only. Stops at the first step that fails.
-bool writeWorkbook(SharedOperations& shell, spreadsheet::Workbook& book, bool withLayout)
+bool writeWorkbook(PageOperations& pages, spreadsheet::Workbook& book, bool withLayout)
 {
     spreadsheet::Worksheet* sheet = nullptr;
     int sheetPosition = 0;
@@ -84,7 +62,7 @@ bool writeWorkbook(SharedOperations& shell, spreadsheet::Workbook& book, bool wi
             done = range->setValue(step.text);
             break;
         case LayoutStep::Kind::Value:
-            done = range->setValue(fieldText(shell, step.page, step.control));
+            done = range->setValue(fieldText(pages, step.page, step.control));
             break;
         }
         if (!done)
@@ -93,8 +71,8 @@ bool writeWorkbook(SharedOperations& shell, spreadsheet::Workbook& book, bool wi
     return true;
 }
 
-// The value cells of a workbook, read before any page changes: the text of
-// each, by its worksheet and the field it was written from.
+// The value cells of a workbook, read before any page changes: the texts of
+// each page's cells on each worksheet, by the fields they were written from.
 class StoredValues {
 public:
     bool read(spreadsheet::Workbook& book)
@@ -109,85 +87,65 @@ public:
             std::optional<QString> text = range ? range->value() : std::nullopt;
             if (!text)
                 return false;
-            m_texts[{step.sheet, step.page, step.control}] = *text;
+            m_values[{step.sheet, step.page}].append({step.control, *text});
         }
         return true;
     }
 
-    QString text(int sheet, const QString& page, const QString& control) const
+    // What one step of Open gives a page back.
+    StoredTexts textsFor(const RestoreStep& step, const QString& page, const PageFields& fields) const
     {
-        const auto found = m_texts.find({sheet, page, control});
-        return found == m_texts.end() ? QString() : found->second;
+        const std::pair name{fields.name, homeText(step.sheet, nameBox)};
+        const std::pair className{fields.className, homeText(step.sheet, classBox)};
+        StoredTexts texts;
+        if (step.header == RestoreStep::Header::NameFirst)
+            texts = {name, className};
+        else if (step.header == RestoreStep::Header::ClassFirst)
+            texts = {className, name};
+        if (step.values)
+            texts += values(step.sheet, page);
+        return texts;
     }
-    QString name(int sheet) const { return text(sheet, homePage, nameBox); }
-    QString className(int sheet) const { return text(sheet, homePage, classBox); }
 
 private:
-    std::map<std::tuple<int, QString, QString>, QString> m_texts;
-};
-
-// A subject page gets back its row: every entry ticked, the header, the mark
-// boxes, the result boxes, then the entries whose cell was empty unticked.
-void restoreSubjectPage(SharedOperations& shell, const StoredValues& stored, int sheet, const QString& pageName)
-{
-    Page* page = shell.page(pageName);
-    if (!page)
-        return;
-    auto cell = [&](const QString& control) { return stored.text(sheet, pageName, control); };
-    for (int n = 1; n <= markEntryCount; ++n)
-        setTick(page, n, 1);
-    const PageFields& header = shell.fieldsOf(pageName);
-    writeField(page, header.className, stored.className(sheet));
-    writeField(page, header.name, stored.name(sheet));
-    for (int n = 1; n <= markEntryCount; ++n)
-        writeField(page, markBox(n), cell(markBox(n)));
-    for (const LayoutStep& step : gradeWorkbookLayout())
-        if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page == pageName
-            && !isMarkBox(step.control))
-            writeField(page, step.control, cell(step.control));
-    bool given[markEntryCount + 1] = {};
-    for (int n = 1; n <= markEntryCount; ++n)
-        given[n] = !cell(markBox(n)).isEmpty();
-    for (int n = 1; n <= markEntryCount; ++n) {
-        if (given[n])
-            continue;
-        setTick(page, n, 0);
-        // Unticking an entry may untick others with it (exam 1 takes exam 2
-        // along); an entry whose cell held a text gets it back.
-        for (int m = 1; m <= markEntryCount; ++m) {
-            CheckBox* box = page->checkBox(markTick(m));
-            if (given[m] && box && box->value() == 0) {
-                box->setValue(1);
-                writeField(page, markBox(m), cell(markBox(m)));
-            }
-        }
+    StoredTexts values(int sheet, const QString& page) const
+    {
+        const auto found = m_values.find({sheet, page});
+        return found == m_values.end() ? StoredTexts() : found->second;
     }
-}
+    QString homeText(int sheet, const QString& control) const
+    {
+        for (const auto& [name, text] : values(sheet, homePage))
+            if (name == control)
+                return text;
+        return QString();
+    }
+
+    std::map<std::pair<int, QString>, StoredTexts> m_values;
+};
 
 } // namespace
 
-GradeWorkbook::GradeWorkbook(SharedOperations& shell) : m_shell(shell) {}
-
-bool GradeWorkbook::saveAs()
+bool GradeWorkbook::saveAs(PageOperations& pages, WorkbookSession& session)
 {
-    const std::optional<QString> file = dialogs().saveFileName(fileFilter, m_shell.currentFile());
+    const std::optional<QString> file = dialogs().saveFileName(fileFilter, session.currentFile());
     if (!file || file->isEmpty())
         return false;
     spreadsheet::Application application;
     spreadsheet::Workbook* book = application.addWorkbook();
     spreadsheet::Workbook* active = nullptr;
-    if (!writeWorkbook(m_shell, *book, true) || !(active = application.activeWorkbook()) || !active->saveAs(*file)) {
+    if (!writeWorkbook(pages, *book, true) || !(active = application.activeWorkbook()) || !active->saveAs(*file)) {
         warnNotSaved(application.failure());
         return false;
     }
     application.quit();
-    m_shell.resetEveryPage(m_shell.home());
+    session.resetEveryPage(pages.home());
     return true;
 }
 
-void GradeWorkbook::save()
+void GradeWorkbook::save(PageOperations& pages, WorkbookSession& session)
 {
-    Page* home = m_shell.home();
+    Page* home = pages.home();
     if (home->text(nameBox).isEmpty()) {
         dialogs().warning(missingName);
         home->showPage();
@@ -196,29 +154,29 @@ void GradeWorkbook::save()
             box->setFocus();
         return;
     }
-    const QString file = m_shell.currentFile();
+    const QString file = session.currentFile();
     if (file.isEmpty()) {
-        saveAs();
+        saveAs(pages, session);
         return;
     }
     spreadsheet::Application application;
     spreadsheet::Workbook* book = application.openWorkbook(file);
-    if (!book || !writeWorkbook(m_shell, *book, false) || !book->save()) {
+    if (!book || !writeWorkbook(pages, *book, false) || !book->save()) {
         warnNotSaved(application.failure());
         return;
     }
-    if (Page* yearEnd = m_shell.page(yearEndPage))
+    if (Page* yearEnd = pages.page(yearEndPage))
         yearEnd->hidePage();
     home->showPage();
     application.quit();
-    m_shell.resetEveryPage(home);
+    session.resetEveryPage(home);
 }
 
-void GradeWorkbook::open()
+void GradeWorkbook::open(PageOperations& pages, WorkbookSession& session)
 {
-    if (m_shell.exitRoutine(SharedOperations::ExitMode::ForOpen) == SharedOperations::ExitOutcome::Cancelled)
+    if (session.exitRoutine(WorkbookSession::ExitMode::ForOpen) == WorkbookSession::ExitOutcome::Cancelled)
         return;
-    const std::optional<QString> file = dialogs().openFileName(fileFilter, m_shell.currentFile());
+    const std::optional<QString> file = dialogs().openFileName(fileFilter, session.currentFile());
     if (!file || file->isEmpty())
         return;
     spreadsheet::Application application;
@@ -230,43 +188,14 @@ void GradeWorkbook::open()
     }
     book->close();
     application.quit();
-    m_shell.setCurrentFile(*file);
+    session.setCurrentFile(*file);
 
-    // Term I: the home page's header, which every page takes over, then the
-    // subject pages in page order.
-    Page* home = m_shell.home();
-    writeField(home, nameBox, stored.name(1));
-    writeField(home, classBox, stored.className(1));
-    for (Term term : {Term::I, Term::II}) {
-        const int sheet = term == Term::I ? 1 : 2;
-        if (term == Term::II) {
-            const QString menuPage = termMenuPage(Term::II);
-            Page* menu = m_shell.page(menuPage);
-            writeField(menu, m_shell.fieldsOf(menuPage).name, stored.name(sheet));
-            writeField(menu, m_shell.fieldsOf(menuPage).className, stored.className(sheet));
-        }
-        QStringList pages;
-        for (const LayoutStep& step : gradeWorkbookLayout())
-            if (step.kind == LayoutStep::Kind::Value && step.sheet == sheet && step.page != homePage
-                && !pages.contains(step.page))
-                pages << step.page;
-        for (const QString& page : pages)
-            restoreSubjectPage(m_shell, stored, sheet, page);
-    }
+    for (const RestoreStep& step : openOrder())
+        for (const QString& name : step.pages)
+            if (Page* page = pages.page(name))
+                page->restoreTexts(stored.textsFor(step, name, pages.fieldsOf(name)));
 
-    // The summary: the term average pages, then the year-end page, whose
-    // stored texts win over what the average pages' handlers wrote there.
-    for (Term term : {Term::I, Term::II}) {
-        Page* average = m_shell.page(termAveragePage(term));
-        const PageFields& header = m_shell.fieldsOf(termAveragePage(term));
-        writeField(average, header.className, stored.className(summarySheet));
-        writeField(average, header.name, stored.name(summarySheet));
-    }
-    for (const LayoutStep& step : gradeWorkbookLayout())
-        if (step.kind == LayoutStep::Kind::Value && step.sheet == summarySheet && step.page != homePage)
-            writeField(m_shell.page(step.page), step.control, stored.text(summarySheet, step.page, step.control));
-
-    if (Page* yearEnd = m_shell.page(yearEndPage))
+    if (Page* yearEnd = pages.page(yearEndPage))
         yearEnd->hidePage();
-    home->showPage();
+    pages.home()->showPage();
 }

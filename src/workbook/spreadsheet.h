@@ -42,8 +42,6 @@ class Range {
 public:
     Range(Worksheet& sheet, Block block) : m_sheet(&sheet), m_block(block) {}
 
-    Block block() const { return m_block; }
-
     // The text of the range's first cell: "" when empty, a text as it is,
     // a number as its plain number text in the user's format, a boolean as
     // "DOĞRU" or "YANLIŞ". An error value (#DIV/0! ...) cannot be given as a

@@ -229,7 +229,7 @@ private slots:
             STEP(tick(p->checkBox(checkBoxName(entry))));
 
         if (how == Entry::Restored)
-            field->setText(text);
+            field->write(text);
         QTest::mouseClick(field, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), field);
         if (how == Entry::Typed) {

@@ -35,7 +35,7 @@ struct ProbePage {
             if (checked->text().isEmpty() || (ok && v >= 0 && v <= 100))
                 return true;
             dialogs().warning("0-100 Arasında Bir Sayı Giriniz.");
-            checked->setText(QString());
+            checked->write(QString());
             return false;
         });
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
@@ -65,9 +65,9 @@ private slots:
         Page page("P");
         TextBox* box = page.addTextBox("Text1", {0, 0, 1500, 300});
         QSignalSpy changes(box, &TextBox::changed);
-        box->setText("85");
-        box->setText("85"); // the same text again still runs Change
-        box->setText("");
+        box->write("85");
+        box->write("85"); // the same text again still runs Change
+        box->write("");
         QCOMPARE(changes.count(), 3);
     }
 
@@ -85,7 +85,7 @@ private slots:
         ProbePage p;
         QTest::keyClicks(p.checked, "123456789");
         QCOMPARE(p.checked->text(), QStringLiteral("1234567"));
-        p.checked->setText("340,4936"); // the program's write is kept whole
+        p.checked->write("340,4936"); // the program's write is kept whole
         QCOMPARE(p.checked->text(), QStringLiteral("340,4936"));
         QTest::keyClick(p.checked, Qt::Key_End); // the write left the cursor at the start
         QTest::keyClick(p.checked, Qt::Key_Backspace); // and can be shortened
@@ -104,7 +104,7 @@ private slots:
         page.show();
         QVERIFY(makeActive(&page));
         const QString restored = QStringLiteral("98765432109876543210");
-        box->setText(restored);
+        box->write(restored);
         QCOMPARE(box->cursorPosition(), 0);
         const int left = box->contentsRect().left() + 4;
         const int right = box->contentsRect().right() - 4;
@@ -199,14 +199,14 @@ private slots:
         ScriptedDialogs dialogs;
         ProbePage p;
         p.page.buildMenus({
-            {0, "mnuduzen", "Düzen", {}, {}},
-            {1, "mnukopyala", "Kopyala", QKeySequence("Ctrl+O"), "mnuduzen"},
-            {2, "mnusagmenu", "Sağ", {}, {}, false, false},
-            {3, "mnusagkes", "Kes", {}, "mnusagmenu"},
+            {"mnuduzen", "Düzen", {}, {}},
+            {"mnukopyala", "Kopyala", QKeySequence("Ctrl+O"), "mnuduzen"},
+            {"mnusagmenu", "Sağ", {}, {}, false, false},
+            {"mnusagkes", "Kes", {}, "mnusagmenu"},
         });
         p.page.setPopupMenuName("mnusagmenu");
         int copies = 0;
-        p.page.onMenu("mnukopyala", [&](int) { ++copies; });
+        p.page.onMenu("mnukopyala", [&] { ++copies; });
         QTest::keyClicks(p.checked, "150");
         QTest::keyClick(p.checked, Qt::Key_O, Qt::ControlModifier);
         p.page.action("mnukopyala")->trigger();
@@ -276,14 +276,14 @@ private slots:
         ScriptedDialogs dialogs;
         ProbePage p;
         p.page.buildMenus({
-            {0, "mnudosya", "&Dosya", {}, {}},
-            {1, "mnukaydet", "Kaydet", QKeySequence("Ctrl+K"), "mnudosya"},
-            {2, "mnuyeni", "Yeni", QKeySequence("Ctrl+Y"), "mnudosya"},
+            {"mnudosya", "&Dosya", {}, {}},
+            {"mnukaydet", "Kaydet", QKeySequence("Ctrl+K"), "mnudosya"},
+            {"mnuyeni", "Yeni", QKeySequence("Ctrl+Y"), "mnudosya"},
         });
         int saved = 0;
         int fresh = 0;
-        p.page.onMenu("mnukaydet", [&](int) { ++saved; });
-        p.page.onMenu("mnuyeni", [&](int) { ++fresh; });
+        p.page.onMenu("mnukaydet", [&] { ++saved; });
+        p.page.onMenu("mnuyeni", [&] { ++fresh; });
         QTest::keyClicks(p.checked, "85");
         p.checked->setCursorPosition(0);
         QTest::keyClick(p.checked, Qt::Key_K, Qt::ControlModifier); // QLineEdit binds Ctrl+K itself
@@ -297,13 +297,13 @@ private slots:
     {
         Page page("P");
         page.buildMenus({
-            {0, "mnudosya", "Dosya", {}, {}},
-            {1, "mnugit", "Git", {}, "mnudosya"},
-            {2, "mnuanasayfa", "Ana Sayfa", {}, "mnugit", true},
-            {3, "mnuayrac", "-", {}, "mnudosya"},
-            {4, "mnucikis", "Çıkış", {}, "mnudosya"},
-            {5, "mnusagmenu", "Sağ", {}, {}, false, false},
-            {6, "mnusagkes", "Kes", {}, "mnusagmenu"},
+            {"mnudosya", "Dosya", {}, {}},
+            {"mnugit", "Git", {}, "mnudosya"},
+            {"mnuanasayfa", "Ana Sayfa", {}, "mnugit", true},
+            {"mnuayrac", "-", {}, "mnudosya"},
+            {"mnucikis", "Çıkış", {}, "mnudosya"},
+            {"mnusagmenu", "Sağ", {}, {}, false, false},
+            {"mnusagkes", "Kes", {}, "mnusagmenu"},
         });
         QCOMPARE(page.menuBar()->actions().size(), 1); // the pop-up stays off the bar
         QMenu* file = page.menu("mnudosya");
@@ -315,10 +315,10 @@ private slots:
         QVERIFY(page.action("mnuanasayfa")->isChecked());
         QCOMPARE(page.action("mnucikis")->text(), QStringLiteral("Çıkış"));
         QVERIFY(page.action("mnusagkes"));
-        int index = -1;
-        page.onMenu("mnucikis", [&](int i) { index = i; });
+        bool chosen = false;
+        page.onMenu("mnucikis", [&] { chosen = true; });
         page.action("mnucikis")->trigger();
-        QCOMPARE(index, 4);
+        QVERIFY(chosen);
     }
 
     // The background is wherever no enabled control lies: a disabled button
@@ -326,7 +326,7 @@ private slots:
     void popupOpensOverTheBackgroundOnly()
     {
         ProbePage p;
-        p.page.buildMenus({{0, "mnusagmenu", "Sağ", {}, {}, false, false}, {1, "mnusagkes", "Kes", {}, "mnusagmenu"}});
+        p.page.buildMenus({{"mnusagmenu", "Sağ", {}, {}, false, false}, {"mnusagkes", "Kes", {}, "mnusagmenu"}});
         p.page.setPopupMenuName("mnusagmenu");
         QMenu* popup = p.page.menu("mnusagmenu");
         QTest::mouseClick(p.label, Qt::RightButton);

@@ -300,8 +300,8 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, saveAsCalls);
         ScriptedDialogs dialogs;
-        StartedProgram program;
-        FakeWorkbook workbook(program.shell());
+        FakeWorkbook workbook;
+        StartedProgram program(workbook);
         workbook.completes = saveCompletes;
         if (entered)
             program.shell().home()->setText("Text1", "Ali");
@@ -316,9 +316,9 @@ private slots:
     void newOperation()
     {
         ScriptedDialogs dialogs;
-        StartedProgram program;
+        FakeWorkbook workbook;
+        StartedProgram program(workbook);
         Shell& shell = program.shell();
-        FakeWorkbook workbook(shell);
         Page* home = shell.home();
 
         home->setText("Text2", "8A"); // a class without a name asks nothing
@@ -376,9 +376,9 @@ private slots:
         QFETCH(bool, ended);
         QFETCH(bool, reset);
         ScriptedDialogs dialogs;
-        StartedProgram program;
+        FakeWorkbook workbook;
+        StartedProgram program(workbook);
         Shell& shell = program.shell();
-        FakeWorkbook workbook(shell);
         workbook.completes = saveCompletes;
         if (entered)
             shell.home()->setText("Text2", "8A");
@@ -399,7 +399,7 @@ private slots:
         Page* home = shell.home();
         QVERIFY(showActive(home));
         TextBox* name = home->textBox("Text1");
-        name->setText("Ali Veli");
+        name->write("Ali Veli");
         name->setFocus();
         name->setSelection(4, 4);
         shell.cut(home);

@@ -1,24 +1,21 @@
 #pragma once
 
-#include "shell/shell.h"
+#include "operations/pageoperations.h"
+#include "operations/workbooksession.h"
 
 // Stands in for the grade workbook: Save As completes or not as told, and a
 // completed one resets every page and shows the home page, as the real one does.
 class FakeWorkbook : public WorkbookOperations {
 public:
-    explicit FakeWorkbook(Shell& shell) : m_shell(shell) { shell.setWorkbook(this); }
     bool completes = true;
     int saveAsCalls = 0;
-    bool saveAs() override
+    bool saveAs(PageOperations& pages, WorkbookSession& session) override
     {
         ++saveAsCalls;
         if (completes)
-            m_shell.resetEveryPage(m_shell.home());
+            session.resetEveryPage(pages.home());
         return completes;
     }
-    void save() override {}
-    void open() override {}
-
-private:
-    Shell& m_shell;
+    void save(PageOperations&, WorkbookSession&) override {}
+    void open(PageOperations&, WorkbookSession&) override {}
 };

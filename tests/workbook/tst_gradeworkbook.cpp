@@ -3,6 +3,7 @@
 #include "gradetestutil.h"
 #include "pages/home/homepage.h"
 #include "runtime/numbertext.h"
+#include "support/capability.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
 #include "workbook/spreadsheet.h"
@@ -348,7 +349,8 @@ private slots:
             writeFile(path, held);
         ReadOnlyFolder folder(readOnly ? dir.path() : QString());
         if (readOnly && !folder.done())
-            QSKIP("no way to make a folder read-only here");
+            NOTHESAP_SKIP_FOR_MACHINE(
+                "no way to make a folder read-only here: its permissions do not bind and chattr +i did not take");
 
         ScriptedDialogs dialogs;
         StartedProgram program;

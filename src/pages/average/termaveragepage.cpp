@@ -1,8 +1,8 @@
 #include "termaveragepage.h"
 
 #include "operations/commonexamfeed.h"
+#include "operations/pageoperations.h"
 #include "operations/sharedmenu.h"
-#include "operations/sharedoperations.h"
 #include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
@@ -113,7 +113,7 @@ const char16_t termAopMessage[] = u"AOP alanına 0-100 Arasında bir sayı Girin
 
 class TermAveragePage : public Page, public CommonExamFeed {
 public:
-    TermAveragePage(SharedOperations& operations, const TermDesign& design);
+    TermAveragePage(PageOperations& operations, const TermDesign& design);
     void initialise() override;
 
     void feedScore(int scoreField, const QString& score) override;
@@ -131,13 +131,13 @@ private:
     void clearPage();
     void applyAopLock();
 
-    SharedOperations& m_operations;
+    PageOperations& m_operations;
     const TermDesign& m_design;
     std::array<bool, TermAverage::scoreFieldCount> m_fed{};
     bool m_feeding = false;
 };
 
-TermAveragePage::TermAveragePage(SharedOperations& operations, const TermDesign& design)
+TermAveragePage::TermAveragePage(PageOperations& operations, const TermDesign& design)
     : Page(termAveragePage(design.term)), m_operations(operations), m_design(design)
 {
     for (const PlacedControl& c : designedControls(m_design))
@@ -165,7 +165,7 @@ TermAveragePage::TermAveragePage(SharedOperations& operations, const TermDesign&
     onClick("Command4", [this] { clearPage(); });
     onClick("Command5", [this] { computeTermAverage(); });
 
-    addSharedMenu(this, m_operations, MenuVariant{});
+    m_operations.addSharedMenu(this, MenuVariant{});
     // The designed client area, taken when the user restores the window.
     const QSize designedSize(twipsToPixels(1740), twipsToPixels(3030));
     if (m_design.designedPlace)
@@ -339,7 +339,7 @@ PageFields sharedFields()
 
 } // namespace
 
-void addTermAveragePages(SharedOperations& operations)
+void addTermAveragePages(PageOperations& operations)
 {
     for (const TermDesign* design : {&termI, &termII})
         operations.addPage(

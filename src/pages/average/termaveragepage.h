@@ -1,7 +1,7 @@
 #pragma once
 
-class SharedOperations;
+class PageOperations;
 
 // Adds the term average pages, form26 and form27. Each takes the common-exam
 // feed of its term's subject pages (CommonExamFeed).
-void addTermAveragePages(SharedOperations& operations);
+void addTermAveragePages(PageOperations& operations);

@@ -1,7 +1,7 @@
 #include "homepage.h"
 
+#include "operations/pageoperations.h"
 #include "operations/sharedmenu.h"
-#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/pagefont.h"
 #include "school/sharedfields.h"
@@ -25,7 +25,7 @@ const QColor background(0x80FFFF);
 
 } // namespace
 
-HomePage::HomePage(SharedOperations& operations) : Page(homePage), m_operations(operations)
+HomePage::HomePage(PageOperations& operations) : Page(homePage), m_operations(operations)
 {
     setWindowTitle(QStringLiteral("8. Sınıf Not Hesaplama"));
     setBackground(background);
@@ -36,7 +36,7 @@ HomePage::HomePage(SharedOperations& operations) : Page(homePage), m_operations(
     TextBox* name = addTextBox(HomeField::name, {4600, 870, 3600, 330}, 21);
     addLabel("Label2", {1200, 1500, 3300, 300}, QStringLiteral("SINIFI:"));
     TextBox* className = addTextBox(HomeField::className, {4600, 1470, 900, 330}, 4);
-    className->setText(QStringLiteral("Text2"));
+    className->write(QStringLiteral("Text2"));
 
     auto* term1 = addButton("Command1", {1200, 2400, 2200, 600}, QStringLiteral("I. Dönem"));
     auto* term2 = addButton("Command2", {3600, 2400, 2200, 600}, QStringLiteral("II. Dönem"));
@@ -60,7 +60,7 @@ HomePage::HomePage(SharedOperations& operations) : Page(homePage), m_operations(
 
     MenuVariant menus = termMenuVariant();
     menus.checkedItem = QStringLiteral("mnuiiturkce");
-    addSharedMenu(this, m_operations, menus);
+    m_operations.addSharedMenu(this, menus);
 }
 
 void HomePage::initialise()
@@ -83,7 +83,7 @@ void HomePage::showReadMe(bool shown)
     control(QStringLiteral("Label3"))->setVisible(shown);
 }
 
-void addHomePage(SharedOperations& operations)
+void addHomePage(PageOperations& operations)
 {
     // The reset empties the name and the class, which are entered data and
     // what select all takes.

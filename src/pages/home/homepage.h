@@ -3,14 +3,14 @@
 #include "runtime/page.h"
 
 class Label;
-class SharedOperations;
+class PageOperations;
 
 // The home page Form1: the pupil's name and class, the way to the term menu
 // pages and the year-end page, and a read-me view with a short guide.
 class HomePage : public Page {
     Q_OBJECT
 public:
-    explicit HomePage(SharedOperations& operations);
+    explicit HomePage(PageOperations& operations);
     void initialise() override;
 
     // The read-me view hides the pupil header and shows the guide.
@@ -18,9 +18,9 @@ public:
     bool readMeShown() const { return m_readMeShown; }
 
 private:
-    SharedOperations& m_operations;
+    PageOperations& m_operations;
     bool m_readMeShown = false;
 };
 
 // Adds the home page, the first page of the start-up order.
-void addHomePage(SharedOperations& operations);
+void addHomePage(PageOperations& operations);

@@ -1,7 +1,7 @@
 #include "termmenupage.h"
 
+#include "operations/pageoperations.h"
 #include "operations/sharedmenu.h"
-#include "operations/sharedoperations.h"
 #include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/placedcontrol.h"
@@ -120,7 +120,7 @@ QPixmap cornerPicture()
 
 } // namespace
 
-TermMenuPage::TermMenuPage(SharedOperations& operations, const TermMenuDesign& design)
+TermMenuPage::TermMenuPage(PageOperations& operations, const TermMenuDesign& design)
     : Page(design.page), m_operations(operations), m_design(design)
 {
     setWindowTitle(QStringLiteral(" "));
@@ -146,7 +146,7 @@ TermMenuPage::TermMenuPage(SharedOperations& operations, const TermMenuDesign& d
         connect(button(buttonName(i + 1)), &QPushButton::clicked, this, [this, &steps] { runSteps(steps); });
     }
 
-    addSharedMenu(this, m_operations, termMenuVariant(), GoHomeOrder::HideThisPageFirst);
+    m_operations.addSharedMenu(this, termMenuVariant(), GoHomeOrder::HideThisPageFirst);
 
     // The restored window: the designed client area in the middle of the
     // screen. The page itself starts maximised.
@@ -196,7 +196,7 @@ void TermMenuPage::runSteps(const MenuButtonSteps& steps)
             page->hidePage();
 }
 
-void addTermMenuPages(SharedOperations& operations)
+void addTermMenuPages(PageOperations& operations)
 {
     // Of the operations over every page only the header and select all,
     // which takes the name and then the class, reach here.

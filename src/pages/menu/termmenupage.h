@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <array>
 
-class SharedOperations;
+class PageOperations;
 
 // What a click of one of a term menu page's buttons does: it hides these
 // pages in order, shows one page, then hides the pages after it.
@@ -30,15 +30,15 @@ struct TermMenuDesign {
 class TermMenuPage : public Page {
     Q_OBJECT
 public:
-    TermMenuPage(SharedOperations& operations, const TermMenuDesign& design);
+    TermMenuPage(PageOperations& operations, const TermMenuDesign& design);
     void initialise() override;
 
 private:
     void runSteps(const MenuButtonSteps& steps);
 
-    SharedOperations& m_operations;
+    PageOperations& m_operations;
     const TermMenuDesign& m_design;
 };
 
 // Adds the Term I and Term II menu pages, Form2 and Form14.
-void addTermMenuPages(SharedOperations& operations);
+void addTermMenuPages(PageOperations& operations);

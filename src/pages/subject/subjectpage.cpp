@@ -1,8 +1,7 @@
 #include "subjectpage.h"
 
-#include "operations/commonexamfeed.h"
+#include "operations/pageoperations.h"
 #include "operations/sharedmenu.h"
-#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/pagefont.h"
@@ -18,6 +17,9 @@ using Kind = PlacedControl::Kind;
 // The pupil header, where the page shows the class and the name.
 const QString classBox = QStringLiteral("Text15");
 const QString nameBox = QStringLiteral("Text17");
+
+// The forward button's width on the pages made at start-up, in pixels.
+constexpr int startupForwardButtonWidth = 140;
 
 const QColor pageColour(0x00FFFF);
 const QColor headerColour(0x80FF80);
@@ -132,7 +134,7 @@ PageFields sharedFields()
 
 } // namespace
 
-SubjectPage::SubjectPage(SharedOperations& operations, const SubjectRow& row)
+SubjectPage::SubjectPage(PageOperations& operations, const SubjectRow& row)
     : Page(row.page), m_operations(operations), m_row(row)
 {
     setBackground(pageColour);
@@ -160,8 +162,8 @@ SubjectPage::SubjectPage(SharedOperations& operations, const SubjectRow& row)
     connect(button("Command4"), &QPushButton::clicked, this, &SubjectPage::clear);
     connect(button("Command5"), &QPushButton::clicked, this, &SubjectPage::calculate);
 
-    addSharedMenu(this, operations, MenuVariant{},
-                  row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
+    operations.addSharedMenu(this, MenuVariant{},
+                             row.homeItemHidesFirst ? GoHomeOrder::HideThisPageFirst : GoHomeOrder::ShowHomeFirst);
     // The designed client area, taken when the user restores the window.
     setClientArea(QSize(twipsToPixels(1740), twipsToPixels(3030)));
 }
@@ -197,6 +199,40 @@ void SubjectPage::initialise()
     }
 }
 
+void SubjectPage::restoreTexts(const StoredTexts& texts)
+{
+    auto stored = [&texts](const QString& control) {
+        for (const auto& [name, text] : texts)
+            if (name == control)
+                return text;
+        return QString();
+    };
+    for (int n = 1; n <= markEntryCount; ++n)
+        checkBox(markTick(n))->setValue(1);
+    setText(classBox, stored(classBox));
+    setText(nameBox, stored(nameBox));
+    for (int n = 1; n <= markEntryCount; ++n)
+        setText(markBox(n), stored(markBox(n)));
+    for (const QString& box : SubjectField::results)
+        setText(box, stored(box));
+    bool given[markEntryCount + 1] = {};
+    for (int n = 1; n <= markEntryCount; ++n)
+        given[n] = !stored(markBox(n)).isEmpty();
+    for (int n = 1; n <= markEntryCount; ++n) {
+        if (given[n])
+            continue;
+        checkBox(markTick(n))->setValue(0);
+        // Unticking an entry may untick others with it (exam 1 takes exam 2
+        // along); an entry whose cell held a text gets it back.
+        for (int m = 1; m <= markEntryCount; ++m) {
+            if (given[m] && checkBox(markTick(m))->value() == 0) {
+                checkBox(markTick(m))->setValue(1);
+                setText(markBox(m), stored(markBox(m)));
+            }
+        }
+    }
+}
+
 void SubjectPage::entryClicked(int n)
 {
     const bool ticked = checkBox(markTick(n))->value() == 1;
@@ -204,7 +240,7 @@ void SubjectPage::entryClicked(int n)
         button("Command5")->setEnabled(true);
     TextBox* box = textBox(markBox(n));
     box->setReadOnly(!ticked);
-    box->setText(QString());
+    box->write(QString());
     if (n == 1 && !ticked)
         checkBox(markTick(2))->setValue(0);
 }
@@ -216,7 +252,7 @@ void SubjectPage::checkOnLeaving(int n)
         if (box->isReadOnly() || isAcceptableMark(box->text()))
             return true;
         dialogs().warning(markRangeMessage);
-        box->setText(QString());
+        box->write(QString());
         return false;
     });
 }
@@ -224,10 +260,8 @@ void SubjectPage::checkOnLeaving(int n)
 void SubjectPage::feedCommonExam()
 {
     const QString score = commonExamScore(text(markBox(m_row.commonExamEntry)), m_row.commonExamWeight);
-    if (score.isEmpty())
-        return;
-    if (auto* average = dynamic_cast<CommonExamFeed*>(m_operations.page(termAveragePage(m_row.term))))
-        average->feedScore(scoreField(m_row), score);
+    if (!score.isEmpty())
+        m_operations.feedCommonExam(m_row.term, scoreField(m_row), score);
 }
 
 void SubjectPage::calculate()
@@ -261,9 +295,18 @@ void SubjectPage::clear()
         setText(box, QString());
 }
 
-void addSubjectPages(SharedOperations& operations)
+void addSubjectPages(PageOperations& operations)
 {
     for (const SubjectRow& row : subjectRows())
         operations.addPage(
             row.page, [&operations, &row] { return new SubjectPage(operations, row); }, sharedFields());
+}
+
+void widenStartupForwardButtons(PageOperations& operations)
+{
+    for (const SubjectRow& row : subjectRows())
+        if (Page* page = operations.page(row.page)) {
+            CommandButton* forward = page->button(QStringLiteral("Command2"));
+            forward->resize(startupForwardButtonWidth, forward->height());
+        }
 }

@@ -3,7 +3,7 @@
 #include "runtime/page.h"
 #include "school/subjecttable.h"
 
-class SharedOperations;
+class PageOperations;
 
 // A subject page: fourteen mark entries, seven result boxes, the pupil
 // header and five buttons. The 22 pages are this one design; what differs
@@ -11,10 +11,15 @@ class SharedOperations;
 class SubjectPage : public Page {
     Q_OBJECT
 public:
-    SubjectPage(SharedOperations& operations, const SubjectRow& row);
+    SubjectPage(PageOperations& operations, const SubjectRow& row);
 
     // Takes the layout of the master page and the home page's pupil header.
     void initialise() override;
+
+    // Open gives the page back its row: every entry ticked, the header, the
+    // mark boxes and the result boxes, then the entries whose cell was empty
+    // unticked.
+    void restoreTexts(const StoredTexts& texts) override;
 
 private:
     void addControls();
@@ -24,9 +29,14 @@ private:
     void calculate();
     void clear();
 
-    SharedOperations& m_operations;
+    PageOperations& m_operations;
     const SubjectRow& m_row;
 };
 
 // Adds the 22 subject pages of the subject table, in start-up order.
-void addSubjectPages(SharedOperations& operations);
+void addSubjectPages(PageOperations& operations);
+
+// The pages made at start-up have a wider forward button than their design
+// gives; a page made again later keeps the design width. Called once, when
+// the start-up has made every page.
+void widenStartupForwardButtons(PageOperations& operations);

@@ -2,8 +2,8 @@
 
 #include "yearendcomputation.h"
 
+#include "operations/pageoperations.h"
 #include "operations/sharedmenu.h"
-#include "operations/sharedoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
@@ -68,13 +68,11 @@ QStringList fieldNames()
     return names;
 }
 
-QString str(const char* latin1) { return QString::fromLatin1(latin1); }
-
 // The year-end page: the year-end marks of grades six to eight and the two
 // term OSPs give the year-end OSP and the placement score.
 class YearEndPage : public Page {
 public:
-    explicit YearEndPage(SharedOperations& operations);
+    explicit YearEndPage(PageOperations& operations);
     void initialise() override;
 
 private:
@@ -83,10 +81,10 @@ private:
     void refreshFromTermAverages();
     bool checkOnLeaving(const YearEnd::InputField& field);
 
-    SharedOperations& m_operations;
+    PageOperations& m_operations;
 };
 
-YearEndPage::YearEndPage(SharedOperations& operations) : Page(yearEndPage), m_operations(operations)
+YearEndPage::YearEndPage(PageOperations& operations) : Page(yearEndPage), m_operations(operations)
 {
     for (const PlacedControl& c : designedControls())
         place(*this, c);
@@ -102,11 +100,11 @@ YearEndPage::YearEndPage(SharedOperations& operations) : Page(yearEndPage), m_op
         {"Command6", termMenuPage(Term::II)},
     };
     for (const auto& [name, target] : targets)
-        connect(button(str(name)), &QPushButton::clicked, this, [this, target] { m_operations.goTo(this, target); });
+        connect(button(name), &QPushButton::clicked, this, [this, target] { m_operations.goTo(this, target); });
     connect(button(QStringLiteral("Command3")), &QPushButton::clicked, this, [this] { clear(); });
     connect(button(QStringLiteral("Command4")), &QPushButton::clicked, this, [this] { compute(); });
 
-    addSharedMenu(this, m_operations, MenuVariant{});
+    m_operations.addSharedMenu(this, MenuVariant{});
 }
 
 void YearEndPage::initialise()
@@ -147,7 +145,7 @@ bool YearEndPage::checkOnLeaving(const YearEnd::InputField& field)
     if (YearEnd::acceptedOnLeaving(field, box->text()))
         return true;
     dialogs().warning(field.leaveMessage);
-    box->setText(QString());
+    box->write(QString());
     return false;
 }
 
@@ -208,7 +206,7 @@ PageFields sharedFields()
 
 } // namespace
 
-void addYearEndPage(SharedOperations& operations)
+void addYearEndPage(PageOperations& operations)
 {
     operations.addPage(
         yearEndPage, [&operations] { return new YearEndPage(operations); }, sharedFields());

@@ -1,7 +1,7 @@
 #pragma once
 
-class SharedOperations;
+class PageOperations;
 
 // Adds the year-end page, form28, whose pupil header fields are the labels
 // Label12 (name) and Label10 (class).
-void addYearEndPage(SharedOperations& operations);
+void addYearEndPage(PageOperations& operations);

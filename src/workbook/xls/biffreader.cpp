@@ -72,8 +72,8 @@ enum class Outcome { Ok, Damaged, OlderVersion };
 // A BOF record of a BIFF8 substream; its type in *type.
 Outcome checkBof(const Record& r, quint16* type)
 {
-    if (r.id == 0x0009 || r.id == 0x0209 || r.id == 0x0409)
-        return Outcome::OlderVersion; // BIFF2-4
+    if (isOlderBof(r.id))
+        return Outcome::OlderVersion;
     if (r.id != RecBof || !longEnough(r.id, r.size))
         return Outcome::Damaged;
     const quint16 version = le16(r.data);

@@ -84,6 +84,15 @@ enum : quint16 {
     RecBof = 0x0809,
 };
 
+// The BOF records of Excel 2, 3 and 4 (BIFF2 to BIFF4), by which a workbook
+// of those programs is told from a damaged one.
+enum : quint16 {
+    RecBof2 = 0x0009,
+    RecBof3 = 0x0209,
+    RecBof4 = 0x0409,
+};
+constexpr bool isOlderBof(quint16 id) { return id == RecBof2 || id == RecBof3 || id == RecBof4; }
+
 struct RecordKind {
     quint16 id;
     const char* name;

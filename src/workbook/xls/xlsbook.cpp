@@ -2,6 +2,7 @@
 
 #include "biff.h"
 #include "diskfile.h"
+#include "records.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ Error otherSpreadsheetFormat(const QByteArray& bytes)
     if (bytes.size() >= 4) {
         const quint16 id = le16(bytes, 0);
         const quint16 size = le16(bytes, 2);
-        if ((id == 0x0009 || id == 0x0209 || id == 0x0409) && size >= 4 && size <= 16)
+        if (biff::isOlderBof(id) && size >= 4 && size <= 16)
             return Error::OlderExcel;
     }
     return Error::None;

@@ -1,4 +1,3 @@
-#include "operations/commonexamfeed.h"
 #include "pages/average/termaveragepage.h"
 #include "runtime/controlnames.h"
 #include "runtime/controls.h"
@@ -6,6 +5,7 @@
 #include "school/subjecttable.h"
 #include "shell/shell.h"
 #include "support/activation.h"
+#include "support/fakeworkbook.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
@@ -62,10 +62,10 @@ bool typeAndLeave(Page* page, const QString& box, const QString& typed)
     return !field->hasFocus();
 }
 
-// What a subject page's common-exam mark feeds the term average page.
-void feed(Fixture& f, const QString& averagePage, int field, const QString& score)
+// What a subject page's common-exam mark feeds its term's average page.
+void feed(Fixture& f, Term term, int field, const QString& score)
 {
-    dynamic_cast<CommonExamFeed*>(f.page(averagePage))->feedScore(field, score);
+    f.program.shell().feedCommonExam(term, field, score);
 }
 
 } // namespace
@@ -114,7 +114,8 @@ private slots:
     {
         ScriptedDialogs dialogs;
         PageRegistry registry;
-        Shell shell(registry);
+        FakeWorkbook workbook;
+        Shell shell(registry, workbook);
         registry.add("Form1", [] {
             auto* home = new Page("Form1");
             home->addTextBox("Text1", {});
@@ -255,7 +256,7 @@ private slots:
         Page* page = f.termI();
         f.setShare("form3", "Text34", share);
         if (fed != u"-")
-            feed(f, "form26", 1, fed);
+            feed(f, Term::I, 1, fed);
         QVERIFY(activate(page, "Text1"));
         TextBox* box = page->textBox("Text1");
         if (typed != u"-") {
@@ -309,7 +310,7 @@ private slots:
         Page* page = f.termI();
         const QStringList fedScores = {"360", "320", "300", "160", "180", "200"};
         for (int k = 1; k <= 6; ++k)
-            feed(f, "form26", k, fedScores[k - 1]);
+            feed(f, Term::I, k, fedScores[k - 1]);
         const QStringList aopPages = subjectPages(Term::I);
         for (const QString& name : aopPages)
             f.setShare(name, "Text32", name == aopPages.first() ? "80" : "0");

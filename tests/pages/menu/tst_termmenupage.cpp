@@ -250,61 +250,60 @@ private slots:
     void menuBar()
     {
         const struct {
-            int index;
             const char* name;
             const char* caption;
             const char* shortcut;
             const char* parent;
         } expected[] = {
-            {1, "mnudosya", "Dosya", "", ""},
-            {2, "mnuyeni", "Yeni", "Ctrl+Y", "mnudosya"},
-            {3, "mnuac", "Aç", "Ctrl+L", "mnudosya"},
-            {4, "mnukaydet", "Kaydet", "Ctrl+K", "mnudosya"},
-            {5, "mnufarklikaydet", "Farklı Kaydet", "", "mnudosya"},
-            {6, "mnucikis", "Çıkış", "", "mnudosya"},
-            {7, "mnuduzen", "Düzen", "", ""},
-            {8, "mnukes", "Kes", "Ctrl+E", "mnuduzen"},
-            {9, "mnukopyala", "Kopyala", "Ctrl+O", "mnuduzen"},
-            {10, "mnuyapistir", "Yapıştır", "Ctrl+T", "mnuduzen"},
-            {11, "mnutumunusec", "Tümünü seç", "Ctrl+M", "mnuduzen"},
-            {12, "mnuyenile", "Yenile", "F5", "mnuduzen"},
-            {13, "mnugit", "Git", "", "mnuduzen"},
-            {14, "mnuanasayfa", "Ana Sayfa", "", "mnugit"},
-            {15, "mnuidonem", "I. Dönem", "", "mnugit"},
-            {16, "mnuiturkce", "Türkçe", "", "mnuidonem"},
-            {17, "mnuimatematik", "Matematik", "", "mnuidonem"},
-            {18, "mnufenteknoloji", "Fen ve Teknoloji", "", "mnuidonem"},
-            {19, "mnuitcinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "", "mnuidonem"},
-            {20, "mnuiingilizce", "İngilizce", "", "mnuidonem"},
-            {21, "mnuidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "", "mnuidonem"},
-            {22, "mnuibeden", "Beden Eğitimi", "", "mnuidonem"},
-            {23, "mnuivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "", "mnuidonem"},
-            {24, "mnuimuzik", "Müzik", "", "mnuidonem"},
-            {25, "mnuigorsel", "Görsel Sanatlar", "", "mnuidonem"},
-            {26, "mnuteknolojitasarim", "Teknoloji ve Tasarim", "", "mnuidonem"},
-            {27, "mnuiortalama", "Ortalama", "", "mnuidonem"},
-            {28, "mnuiidonem", "II. Dönem", "", "mnugit"},
-            {29, "mnuiiturkce", "Türkçe", "", "mnuiidonem"},
-            {30, "mnuiimatematik", "Matematik", "", "mnuiidonem"},
-            {31, "mnuiifenteknoloji", "Fen ve Teknoloji", "", "mnuiidonem"},
-            {32, "mnuiitcinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "", "mnuiidonem"},
-            {33, "mnuiiingilizce", "İngilizce", "", "mnuiidonem"},
-            {34, "mnuiidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "", "mnuiidonem"},
-            {35, "mnuiibeden", "Beden Eğitimi", "", "mnuiidonem"},
-            {36, "mnuiivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "", "mnuiidonem"},
-            {37, "mnuiimuzik", "Müzik", "", "mnuiidonem"},
-            {38, "mnuiigorsel", "Görsel Sanatlar", "", "mnuiidonem"},
-            {39, "mnuiiteknolojitasarim", "Teknoloji ve Tasarım", "", "mnuiidonem"},
-            {40, "mnuiiortalama", "Ortalama", "", "mnuiidonem"},
-            {41, "mnuyilsonu", "Yıl Sonu", "", "mnugit"},
-            {42, "mnuyardim", "Yardım", "", ""},
-            {43, "mnuyazilimhakkinda", "Yazılım Hakkında", "", "mnuyardim"},
-            {44, "mnuiletisim", "İletişim", "", "mnuyardim"},
-            {45, "mnusagmenu", "Sağ Menü", "", ""},
-            {46, "mnusagkes", "Kes", "", "mnusagmenu"},
-            {47, "mnusagkopyala", "Kopyala", "", "mnusagmenu"},
-            {48, "mnusagyapistir", "Yapıştır", "", "mnusagmenu"},
-            {49, "mnusagtumunusec", "Tümünü Seç", "", "mnusagmenu"},
+            {"mnudosya", "Dosya", "", ""},
+            {"mnuyeni", "Yeni", "Ctrl+Y", "mnudosya"},
+            {"mnuac", "Aç", "Ctrl+L", "mnudosya"},
+            {"mnukaydet", "Kaydet", "Ctrl+K", "mnudosya"},
+            {"mnufarklikaydet", "Farklı Kaydet", "", "mnudosya"},
+            {"mnucikis", "Çıkış", "", "mnudosya"},
+            {"mnuduzen", "Düzen", "", ""},
+            {"mnukes", "Kes", "Ctrl+E", "mnuduzen"},
+            {"mnukopyala", "Kopyala", "Ctrl+O", "mnuduzen"},
+            {"mnuyapistir", "Yapıştır", "Ctrl+T", "mnuduzen"},
+            {"mnutumunusec", "Tümünü seç", "Ctrl+M", "mnuduzen"},
+            {"mnuyenile", "Yenile", "F5", "mnuduzen"},
+            {"mnugit", "Git", "", "mnuduzen"},
+            {"mnuanasayfa", "Ana Sayfa", "", "mnugit"},
+            {"mnuidonem", "I. Dönem", "", "mnugit"},
+            {"mnuiturkce", "Türkçe", "", "mnuidonem"},
+            {"mnuimatematik", "Matematik", "", "mnuidonem"},
+            {"mnufenteknoloji", "Fen ve Teknoloji", "", "mnuidonem"},
+            {"mnuitcinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "", "mnuidonem"},
+            {"mnuiingilizce", "İngilizce", "", "mnuidonem"},
+            {"mnuidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "", "mnuidonem"},
+            {"mnuibeden", "Beden Eğitimi", "", "mnuidonem"},
+            {"mnuivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "", "mnuidonem"},
+            {"mnuimuzik", "Müzik", "", "mnuidonem"},
+            {"mnuigorsel", "Görsel Sanatlar", "", "mnuidonem"},
+            {"mnuteknolojitasarim", "Teknoloji ve Tasarim", "", "mnuidonem"},
+            {"mnuiortalama", "Ortalama", "", "mnuidonem"},
+            {"mnuiidonem", "II. Dönem", "", "mnugit"},
+            {"mnuiiturkce", "Türkçe", "", "mnuiidonem"},
+            {"mnuiimatematik", "Matematik", "", "mnuiidonem"},
+            {"mnuiifenteknoloji", "Fen ve Teknoloji", "", "mnuiidonem"},
+            {"mnuiitcinkilap", "TC İnkılap Tarihi ve Atatürkçülük", "", "mnuiidonem"},
+            {"mnuiiingilizce", "İngilizce", "", "mnuiidonem"},
+            {"mnuiidinkulturu", "Din Kültürü ve Ahlak Bilgisi", "", "mnuiidonem"},
+            {"mnuiibeden", "Beden Eğitimi", "", "mnuiidonem"},
+            {"mnuiivatandaslik", "Vatandaşlık ve Demokrasi Eğitimi", "", "mnuiidonem"},
+            {"mnuiimuzik", "Müzik", "", "mnuiidonem"},
+            {"mnuiigorsel", "Görsel Sanatlar", "", "mnuiidonem"},
+            {"mnuiiteknolojitasarim", "Teknoloji ve Tasarım", "", "mnuiidonem"},
+            {"mnuiiortalama", "Ortalama", "", "mnuiidonem"},
+            {"mnuyilsonu", "Yıl Sonu", "", "mnugit"},
+            {"mnuyardim", "Yardım", "", ""},
+            {"mnuyazilimhakkinda", "Yazılım Hakkında", "", "mnuyardim"},
+            {"mnuiletisim", "İletişim", "", "mnuyardim"},
+            {"mnusagmenu", "Sağ Menü", "", ""},
+            {"mnusagkes", "Kes", "", "mnusagmenu"},
+            {"mnusagkopyala", "Kopyala", "", "mnusagmenu"},
+            {"mnusagyapistir", "Yapıştır", "", "mnusagmenu"},
+            {"mnusagtumunusec", "Tümünü Seç", "", "mnusagmenu"},
         };
         const MenuTable table = sharedMenuTable(termMenuVariant());
         QCOMPARE(table.size(), std::size(expected));
@@ -315,8 +314,7 @@ private slots:
             const auto& e = expected[i];
             const MenuEntry& entry = table[i];
             const QString caption = QString::fromUtf8(e.caption);
-            const QString what = QString::number(e.index);
-            QCOMPARE(entry.index, e.index);
+            const QString what = QString::fromLatin1(e.name);
             QCOMPARE(entry.name, QString(e.name));
             QCOMPARE(entry.caption, caption);
             QCOMPARE(entry.shortcut, QKeySequence(e.shortcut));
@@ -413,9 +411,9 @@ private slots:
         QFETCH(QStringList, visible);
         QFETCH(bool, kept);
         ScriptedDialogs dialogs;
-        StartedProgram program;
+        FakeWorkbook workbook;
+        StartedProgram program(workbook);
         Shell& shell = program.shell();
-        FakeWorkbook workbook(shell);
         workbook.completes = saveCompletes;
         if (entered)
             shell.home()->setText("Text1", "Ali");

@@ -242,7 +242,7 @@ private slots:
         if (ticked)
             QTest::keyClicks(mark, typed);
         else
-            mark->setText(typed);
+            mark->write(typed);
         if (byTab)
             QTest::keyClick(mark, Qt::Key_Tab);
         else
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(p->focusWidget(), p->textBox("Text4"));
         QCOMPARE(results(p), computed);
 
-        p->textBox("Text13")->setText("77"); // a text behind the lock goes too
+        p->textBox("Text13")->write("77"); // a text behind the lock goes too
         p->button("Command4")->click();
         for (int n = 1; n <= 14; ++n) {
             QCOMPARE(p->checkBox(checkBoxName(n))->value(), 0);

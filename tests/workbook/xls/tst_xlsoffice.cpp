@@ -15,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-#include <cmath>
-
 using namespace xlstest;
 using xls::Cell;
 using xls::Error;
@@ -143,14 +140,6 @@ QString firstColumnWidth(const QString& fods)
     return width.captured(1);
 }
 
-std::vector<xls::CellRange> sorted(std::vector<xls::CellRange> ranges)
-{
-    std::sort(ranges.begin(), ranges.end(), [](const xls::CellRange& a, const xls::CellRange& b) {
-        return std::tie(a.firstRow, a.firstCol) < std::tie(b.firstRow, b.firstCol);
-    });
-    return ranges;
-}
-
 } // namespace
 
 class TestXlsOffice : public QObject {
@@ -238,26 +227,8 @@ void TestXlsOffice::officeKeepsWidthsAndMerges()
     const std::optional<xls::Book> back = xls::readBookFile(QDir(out).filePath(QStringLiteral("olcu.xls")), &error);
     QCOMPARE(error, Error::None);
     QVERIFY(back);
-    QCOMPARE(back->sheets.size(), book.sheets.size());
-    for (size_t s = 0; s < book.sheets.size(); ++s) {
-        const xls::Sheet& want = book.sheets[s];
-        const xls::Sheet& got = back->sheets[s];
-        QCOMPARE(got.name, want.name);
-        for (const auto& [at, cell] : want.cells) {
-            if (cell.text.isEmpty())
-                continue; // LibreOffice leaves empty texts out
-            const auto it = got.cells.find(at);
-            QVERIFY(it != got.cells.end());
-            QCOMPARE(it->second, cell);
-        }
-        for (const auto& [col, width] : want.columnWidths) {
-            QVERIFY(got.columnWidths.count(col));
-            QVERIFY2(
-                std::abs(got.columnWidths.at(col) - width) < 0.1,
-                qPrintable(QStringLiteral("column %1: %2 for %3").arg(col).arg(got.columnWidths.at(col)).arg(width)));
-        }
-        QCOMPARE(sorted(got.merges), sorted(want.merges));
-    }
+    const QString difference = bookDifference(*back, book, ReadBack::ResavedElsewhere);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestXlsOffice::readsWhatOfficeWrites()

@@ -115,25 +115,8 @@ void TestXlsRoundTrip::readsBackWhatItWrote()
     const std::optional<xls::Book> back = xls::readBook(bytes, &error);
     QCOMPARE(error, Error::None);
     QVERIFY(back);
-    QCOMPARE(back->sheets.size(), book.sheets.size());
-    for (size_t s = 0; s < book.sheets.size(); ++s) {
-        const xls::Sheet& want = book.sheets[s];
-        const xls::Sheet& got = back->sheets[s];
-        QCOMPARE(got.name, want.name);
-        QCOMPARE(got.cells.size(), want.cells.size());
-        for (const auto& [at, cell] : want.cells) {
-            const auto it = got.cells.find(at);
-            QVERIFY2(it != got.cells.end(),
-                     qPrintable(QStringLiteral("%1!%2,%3 missing").arg(want.name).arg(at.first).arg(at.second)));
-            QCOMPARE(it->second, cell);
-        }
-        QCOMPARE(got.columnWidths.size(), want.columnWidths.size());
-        for (const auto& [col, width] : want.columnWidths) {
-            // Widths are stored in 1/256 of a character.
-            QVERIFY2(std::abs(got.columnWidths.at(col) - width) <= 1.0 / 512, qPrintable(QString::number(col)));
-        }
-        QCOMPARE(got.merges, want.merges);
-    }
+    const QString difference = bookDifference(*back, book, ReadBack::Exactly);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     // A blank cell is written, but reads back as no cell at all; a merge of one cell is left out.
     xls::Book blanks;

@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace xlstest {
@@ -91,6 +94,29 @@ inline QByteArray workbookStream(const QByteArray& globals, const std::vector<Su
 
 inline QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
+// A cell as a line of the dump: its kind and value.
+inline QString cellText(const xls::Cell& cell)
+{
+    switch (cell.kind) {
+    case xls::Cell::Kind::Text:
+        return QStringLiteral("T \"%1\"").arg(cell.text);
+    case xls::Cell::Kind::Number:
+        return QStringLiteral("N ") + shortest(cell.number);
+    case xls::Cell::Kind::Boolean:
+        return QStringLiteral("B %1").arg(cell.boolean);
+    case xls::Cell::Kind::Error:
+        return QStringLiteral("E ") + cell.text;
+    case xls::Cell::Kind::Blank:
+        break;
+    }
+    return QStringLiteral("blank");
+}
+
+inline QString mergeText(const xls::CellRange& m)
+{
+    return QStringLiteral("merge %1,%2:%3,%4").arg(m.firstRow).arg(m.firstCol).arg(m.lastRow).arg(m.lastCol);
+}
+
 // The book as lines of text: "Sheet!r,c kind value", "Sheet!width c w",
 // "Sheet!merge r1,c1:r2,c2".
 inline QString dump(const xls::Book& book)
@@ -98,33 +124,81 @@ inline QString dump(const xls::Book& book)
     QStringList lines;
     for (const xls::Sheet& sheet : book.sheets) {
         lines << QStringLiteral("sheet %1").arg(sheet.name);
-        for (const auto& [at, cell] : sheet.cells) {
-            QString value;
-            switch (cell.kind) {
-            case xls::Cell::Kind::Text:
-                value = QStringLiteral("T \"%1\"").arg(cell.text);
-                break;
-            case xls::Cell::Kind::Number:
-                value = QStringLiteral("N ") + shortest(cell.number);
-                break;
-            case xls::Cell::Kind::Boolean:
-                value = QStringLiteral("B %1").arg(cell.boolean);
-                break;
-            case xls::Cell::Kind::Error:
-                value = QStringLiteral("E ") + cell.text;
-                break;
-            case xls::Cell::Kind::Blank:
-                value = QStringLiteral("blank");
-                break;
-            }
-            lines << QStringLiteral("%1,%2 %3").arg(at.first).arg(at.second).arg(value);
-        }
+        for (const auto& [at, cell] : sheet.cells)
+            lines << QStringLiteral("%1,%2 %3").arg(at.first).arg(at.second).arg(cellText(cell));
         for (const auto& [col, width] : sheet.columnWidths)
             lines << QStringLiteral("width %1 %2").arg(col).arg(shortest(width));
         for (const xls::CellRange& m : sheet.merges)
-            lines << QStringLiteral("merge %1,%2:%3,%4").arg(m.firstRow).arg(m.firstCol).arg(m.lastRow).arg(m.lastCol);
+            lines << mergeText(m);
     }
     return lines.join(u'\n');
+}
+
+// How a book read back is held to the book that was written.
+enum class ReadBack {
+    // This layer reading its own file: every cell, width and merge and
+    // nothing more, a width to the 1/256 of a character it is stored in.
+    Exactly,
+    // After another program saved it again, which leaves empty texts out,
+    // may add cells and columns of its own and orders the merges its own
+    // way: a width to less than a tenth of a character.
+    ResavedElsewhere,
+};
+
+// The first way in which `got` differs from `want`, held to it as `how`
+// says; empty when there is none.
+inline QString bookDifference(const xls::Book& got, const xls::Book& want, ReadBack how)
+{
+    const bool exactly = how == ReadBack::Exactly;
+    if (got.sheets.size() != want.sheets.size())
+        return QStringLiteral("%1 sheets for %2").arg(got.sheets.size()).arg(want.sheets.size());
+    auto merges = [exactly](std::vector<xls::CellRange> ranges) {
+        if (!exactly)
+            std::sort(ranges.begin(), ranges.end(), [](const xls::CellRange& a, const xls::CellRange& b) {
+                return std::tie(a.firstRow, a.firstCol) < std::tie(b.firstRow, b.firstCol);
+            });
+        QStringList texts;
+        for (const xls::CellRange& m : ranges)
+            texts << mergeText(m);
+        return texts.join(u' ');
+    };
+    for (size_t s = 0; s < want.sheets.size(); ++s) {
+        const xls::Sheet& w = want.sheets[s];
+        const xls::Sheet& g = got.sheets[s];
+        if (g.name != w.name)
+            return QStringLiteral("sheet %1 is \"%2\" for \"%3\"").arg(s).arg(g.name, w.name);
+        if (exactly && g.cells.size() != w.cells.size())
+            return QStringLiteral("%1: %2 cells for %3").arg(w.name).arg(g.cells.size()).arg(w.cells.size());
+        for (const auto& [at, cell] : w.cells) {
+            if (!exactly && cell.kind == xls::Cell::Kind::Text && cell.text.isEmpty())
+                continue;
+            const QString where = QStringLiteral("%1!%2,%3").arg(w.name).arg(at.first).arg(at.second);
+            const auto found = g.cells.find(at);
+            if (found == g.cells.end())
+                return where + QStringLiteral(" missing");
+            if (!(found->second == cell))
+                return QStringLiteral("%1: %2 for %3").arg(where, cellText(found->second), cellText(cell));
+        }
+        if (exactly && g.columnWidths.size() != w.columnWidths.size())
+            return QStringLiteral("%1: %2 column widths for %3")
+                .arg(w.name)
+                .arg(g.columnWidths.size())
+                .arg(w.columnWidths.size());
+        for (const auto& [col, width] : w.columnWidths) {
+            const auto found = g.columnWidths.find(col);
+            if (found == g.columnWidths.end())
+                return QStringLiteral("%1: no width for column %2").arg(w.name).arg(col);
+            const double off = std::abs(found->second - width);
+            if (exactly ? off > 1.0 / 512 : off >= 0.1)
+                return QStringLiteral("%1: column %2 %3 wide for %4")
+                    .arg(w.name)
+                    .arg(col)
+                    .arg(shortest(found->second), shortest(width));
+        }
+        if (merges(g.merges) != merges(w.merges))
+            return QStringLiteral("%1: %2 for %3").arg(w.name, merges(g.merges), merges(w.merges));
+    }
+    return {};
 }
 
 } // namespace xlstest
