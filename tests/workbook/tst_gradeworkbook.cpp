@@ -6,6 +6,7 @@
 #include "support/capability.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
+#include "support/timelimit.h"
 #include "workbook/spreadsheet.h"
 #include "workbook/xls/compoundbuilder.h"
 #include "workbook/xls/xlstestutil.h"
@@ -572,7 +573,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         shell.open();
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+        NOTHESAP_VERIFY_WITHIN(timer, 1000);
         QCOMPARE(dialogs.boxes.size(), 1);
         QVERIFY2(dialogs.boxes[0].text.startsWith(QStringLiteral("Çalışma kitabı açılamadı: ")),
                  qPrintable(dialogs.boxes[0].text));

@@ -2,6 +2,7 @@
 // failing cleanly on everything that is not a sound workbook.
 
 #include "compoundbuilder.h"
+#include "support/timelimit.h"
 #include "xlstestutil.h"
 
 #include <QElapsedTimer>
@@ -536,7 +537,7 @@ void TestXlsReader::boundsTheDirectory()
     timer.start();
     Error error = Error::None;
     const std::optional<xls::Book> book = xls::readBook(file, &error);
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    NOTHESAP_VERIFY_WITHIN(timer, 1000);
     QCOMPARE(book.has_value(), read);
     QCOMPARE(error, read ? Error::None : Error::Damaged);
     if (read) {
@@ -566,7 +567,7 @@ void TestXlsReader::readsAFloodOfRecordsQuickly()
     timer.start();
     Error error = Error::Damaged;
     const std::optional<xls::Book> book = xls::readBook(file, &error);
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    NOTHESAP_VERIFY_WITHIN(timer, 1000);
     QCOMPARE(error, Error::None);
     QVERIFY(book && !book->look.empty());
 }

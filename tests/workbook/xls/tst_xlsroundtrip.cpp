@@ -1,7 +1,7 @@
 // Writing workbooks and reading them back; the shape of what is written.
 
 #include "biffgrammar.h"
-#include "xls/diskfile.h"
+#include "support/timelimit.h"
 #include "xlstestutil.h"
 
 #include <QDir>
@@ -276,7 +276,7 @@ void TestXlsRoundTrip::writesASheetOfEveryRowQuickly()
     timer.start();
     Error error = Error::Damaged;
     const QByteArray stream = xls::biff::buildWorkbookStream(book, &error);
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    NOTHESAP_VERIFY_WITHIN(timer, 1000);
     QCOMPARE(error, Error::None);
     const QStringList problems = biffgrammar::problems(stream);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join(u'\n')));
