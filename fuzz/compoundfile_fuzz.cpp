@@ -27,6 +27,7 @@
 #include <glib.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -59,13 +60,40 @@ const QByteArray& workbookStream()
     return stream;
 }
 
+// The names and short streams of the entries are made once and shared
+// between inputs: a large directory has tens of thousands of entries, and
+// making each its own would cost far more than reading the file, which is
+// refused at its first look.
+const QString& entryName(quint32 index)
+{
+    static const std::vector<QString> names = [] {
+        std::vector<QString> made(0x10000);
+        for (quint32 i = 0; i < made.size(); ++i)
+            made[i] = u'e' + QString::number(i);
+        return made;
+    }();
+    return names[index];
+}
+
+QByteArray shortStream(quint32 index)
+{
+    // Its length repeats every 200 entries, its byte every 26: both every 2600.
+    static const std::vector<QByteArray> streams = [] {
+        std::vector<QByteArray> made(2600);
+        for (quint32 i = 0; i < made.size(); ++i)
+            made[i] = QByteArray(int(1 + i % 200), char('a' + i % 26));
+        return made;
+    }();
+    return streams[index % streams.size()];
+}
+
 QByteArray streamData(quint32 kind, quint32 index)
 {
     // Long streams only for the first few entries, so that the file stays
     // near the size limit rather than far past it.
     switch (kind % 4) {
     case 1:
-        return QByteArray(int(1 + index % 200), char('a' + index % 26));
+        return shortStream(index);
     case 2:
         return index < 16 ? QByteArray(int(4096 + 512 * index), char(index)) : QByteArray();
     default:
@@ -88,11 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const quint32 others = flags & 8 ? recipe.u16() : recipe.u16() % 1100;
     const quint32 contents = recipe.u8();
 
-    cfbtest::CompoundBuilder builder(flags & 1 ? 12 : 9);
+    // One builder and one file for every input, so that their memory is
+    // taken once rather than for each input.
+    static cfbtest::CompoundBuilder builder;
+    static QByteArray file;
+    builder.restart(flags & 1 ? 12 : 9);
     const quint32 workbook = builder.add(cfbtest::stream(QStringLiteral("Workbook"), workbookStream()));
     const quint32 shape = (flags >> 1) & 3;
+    builder.reserve(others + 1);
     for (quint32 i = 1; i <= others; ++i) {
-        const QString name = u'e' + QString::number(i);
+        const QString& name = entryName(i);
         builder.add(shape == 2 ? cfbtest::storage(name) : cfbtest::stream(name, streamData(contents, i)));
     }
     const quint32 last = builder.count() - 1;
@@ -123,7 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
 
-    QByteArray file = builder.build();
+    builder.buildInto(file);
+    // What the entries hold is freed within the input, as leak detection expects.
+    builder.restart(9);
     while (recipe.more()) {
         const quint32 at = recipe.u32() % quint32(file.size()) & ~3u;
         const quint32 value = recipe.u32();

@@ -49,8 +49,14 @@ inline Entry storage(const QString& name)
 
 class CompoundBuilder {
 public:
-    explicit CompoundBuilder(int sectorShift = 9) : m_shift(sectorShift)
+    explicit CompoundBuilder(int sectorShift = 9) { restart(sectorShift); }
+
+    // Nothing but the root again, keeping the memory taken so far: a fuzzer
+    // builds a file for every input, some with tens of thousands of entries.
+    void restart(int sectorShift)
     {
+        m_shift = sectorShift;
+        m_entries.clear();
         Entry root = stream(QStringLiteral("Root Entry"));
         root.type = Entry::Root;
         m_entries.push_back(root);
@@ -62,6 +68,7 @@ public:
         m_entries.push_back(std::move(entry));
         return quint32(m_entries.size() - 1);
     }
+    void reserve(size_t entries) { m_entries.reserve(entries + 1); }
     Entry& entry(quint32 index) { return m_entries[index]; }
     quint32 count() const { return quint32(m_entries.size()); }
 
@@ -81,23 +88,57 @@ public:
 
     QByteArray build() const
     {
+        QByteArray file;
+        buildInto(file);
+        return file;
+    }
+
+    // The file built in `file`, in the memory it has where that is enough.
+    void buildInto(QByteArray& file) const
+    {
         const qsizetype sector = qsizetype(1) << m_shift;
-        // The header's sector, filled in last, then every other sector.
-        QByteArray file(sector, '\0');
+        // The header's sector, filled in last, then every other sector. Room
+        // for the whole file is taken at once: a directory may have tens of
+        // thousands of entries, and a file grown step by step is copied each time.
+        auto whole = [](qsizetype bytes, qsizetype unit) { return (bytes + unit - 1) / unit * unit; };
+        qsizetype longBytes = 0, shortBytes = 0;
+        for (const Entry& e : m_entries) {
+            if (e.data.size() >= shortStreamLimit)
+                longBytes += whole(e.data.size(), sector);
+            else
+                shortBytes += whole(e.data.size(), 64);
+        }
+        const qsizetype body = longBytes + whole(shortBytes, sector) + whole(shortBytes / 16, sector)
+                               + whole(qsizetype(m_entries.size()) * 128, sector);
+        // The allocation table, and as much again for the DIFAT's.
+        const qsizetype tables = whole(body / sector * 4, sector);
+        file.resize(0);
+        file.reserve(sector + body + 2 * tables + 2 * sector);
+        file.append(sector, '\0');
         std::vector<quint32> fat;
-        auto putChain = [&](const QByteArray& data) -> quint32 {
-            if (data.isEmpty())
+        // Room for `bytes` in whole sectors at the file's end, chained in the
+        // allocation table; the chain's first sector.
+        auto newChain = [&](qsizetype bytes) -> quint32 {
+            if (bytes == 0)
                 return endOfChain;
             const quint32 first = quint32(fat.size());
-            const qsizetype sectors = (data.size() + sector - 1) / sector;
+            const qsizetype sectors = (bytes + sector - 1) / sector;
             for (qsizetype i = 0; i < sectors; ++i)
                 fat.push_back(i + 1 < sectors ? first + quint32(i) + 1 : endOfChain);
-            file.append(data).append(sectors * sector - data.size(), '\0');
+            file.append(sectors * sector, '\0');
+            return first;
+        };
+        auto putChain = [&](const QByteArray& data) -> quint32 {
+            const qsizetype at = file.size();
+            const quint32 first = newChain(data.size());
+            if (!data.isEmpty())
+                std::memcpy(file.data() + at, data.constData(), size_t(data.size()));
             return first;
         };
 
         // Short streams, each in whole 64-byte pieces of the container.
         QByteArray container;
+        container.reserve(shortBytes);
         std::vector<quint32> miniFat;
         std::vector<quint32> start(m_entries.size(), endOfChain);
         for (size_t i = 1; i < m_entries.size(); ++i) {
@@ -123,11 +164,13 @@ public:
         const quint32 miniFatStart = putChain(miniFatBytes);
         const quint32 miniFatSectors = quint32((miniFatBytes.size() + sector - 1) / sector);
 
-        // Written in place: a directory may have tens of thousands of entries.
-        QByteArray directory(qsizetype(m_entries.size()) * 128, '\0');
+        // Written in place in the file.
+        const qsizetype directoryAt = file.size();
+        const qsizetype directoryBytes = qsizetype(m_entries.size()) * 128;
+        const quint32 directoryStart = newChain(directoryBytes);
         for (size_t i = 0; i < m_entries.size(); ++i) {
             const Entry& e = m_entries[i];
-            char* d = directory.data() + 128 * qsizetype(i);
+            char* d = file.data() + directoryAt + 128 * qsizetype(i);
             const qsizetype chars = std::min<qsizetype>(e.name.size(), 31);
             for (qsizetype c = 0; c < chars; ++c)
                 put16(d + 2 * c, e.name[c].unicode());
@@ -143,8 +186,7 @@ public:
             const qsizetype size = i == 0 ? container.size() : (e.type == Entry::Stream ? e.data.size() : 0);
             put32(d + 0x78, quint32(size));
         }
-        const quint32 directoryStart = putChain(directory);
-        const quint32 directorySectors = quint32((directory.size() + sector - 1) / sector);
+        const quint32 directorySectors = quint32((directoryBytes + sector - 1) / sector);
 
         // The allocation table lists its own sectors and those of the DIFAT.
         const quint32 perSector = quint32(sector / 4);
@@ -192,7 +234,6 @@ public:
         put32(header + 0x48, difatSectors);
         for (quint32 i = 0; i < 109; ++i)
             put32(header + 0x4C + 4 * i, i < fatSectors ? fatStart + i : freeSector);
-        return file;
     }
 
 private:
@@ -224,7 +265,7 @@ private:
         return middle;
     }
 
-    int m_shift;
+    int m_shift = 9;
     std::vector<Entry> m_entries;
 };
 
