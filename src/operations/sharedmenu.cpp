@@ -139,7 +139,7 @@ MenuVariant termMenuVariant()
 
 MenuTable sharedMenuTable(const MenuVariant& variant) { return tableOf(sharedItems(variant)); }
 
-void addSharedMenu(Page* page, PageOperations& pages, MenuCommands& ops, const MenuVariant& variant,
+void addSharedMenu(Page* page, PageOperations& pages, MenuCommands& commands, const MenuVariant& variant,
                    GoHomeOrder homeOrder)
 {
     const std::vector<SharedItem> items = sharedItems(variant);
@@ -150,34 +150,34 @@ void addSharedMenu(Page* page, PageOperations& pages, MenuCommands& ops, const M
         case Operation::None:
             continue;
         case Operation::New:
-            handler = [page, &ops] { ops.newOperation(page); };
+            handler = [page, &commands] { commands.newOperation(page); };
             break;
         case Operation::Open:
-            handler = [&ops] { ops.open(); };
+            handler = [&commands] { commands.open(); };
             break;
         case Operation::Save:
-            handler = [&ops] { ops.save(); };
+            handler = [&commands] { commands.save(); };
             break;
         case Operation::SaveAs:
-            handler = [&ops] { ops.saveAs(); };
+            handler = [&commands] { commands.saveAs(); };
             break;
         case Operation::Exit:
-            handler = [page, &ops] { ops.exitFrom(page); };
+            handler = [page, &commands] { commands.exitFrom(page); };
             break;
         case Operation::Cut:
-            handler = [page, &ops] { ops.cut(page); };
+            handler = [page, &commands] { commands.cut(page); };
             break;
         case Operation::Copy:
-            handler = [page, &ops] { ops.copy(page); };
+            handler = [page, &commands] { commands.copy(page); };
             break;
         case Operation::Paste:
-            handler = [page, &ops] { ops.paste(page); };
+            handler = [page, &commands] { commands.paste(page); };
             break;
         case Operation::SelectAll:
-            handler = [page, &ops] { ops.selectAll(page); };
+            handler = [page, &commands] { commands.selectAll(page); };
             break;
         case Operation::Reset:
-            handler = [page, &ops] { ops.resetFrom(page); };
+            handler = [page, &commands] { commands.resetFrom(page); };
             break;
         case Operation::GoTo:
             if (item.target == homePage && homeOrder == GoHomeOrder::ShowHomeFirst)
@@ -186,15 +186,15 @@ void addSharedMenu(Page* page, PageOperations& pages, MenuCommands& ops, const M
                 handler = [page, &pages, target = item.target] { pages.goTo(page, target); };
             break;
         case Operation::About:
-            handler = [&ops] { ops.aboutBox(); };
+            handler = [&commands] { commands.aboutBox(); };
             break;
         case Operation::Contact:
-            handler = [&ops] { ops.contactBox(); };
+            handler = [&commands] { commands.contactBox(); };
             break;
         }
         page->onMenu(item.entry.name, std::move(handler));
     }
 
     page->setPopupMenuName(QStringLiteral("mnusagmenu"));
-    page->setCloseGuard([page, &ops] { return ops.closeGuard(page); });
+    page->setCloseGuard([page, &commands] { return commands.closeGuard(page); });
 }

@@ -130,6 +130,14 @@ void Page::setText(const QString& name, const QString& text)
         qWarning("page %s has no control %s", qPrintable(pageName()), qPrintable(name));
 }
 
+QString storedTextFor(const StoredTexts& texts, const QString& control)
+{
+    for (const auto& [name, text] : texts)
+        if (name == control)
+            return text;
+    return QString();
+}
+
 void Page::restoreTexts(const StoredTexts& texts)
 {
     for (const auto& [name, text] : texts)

@@ -26,6 +26,8 @@ struct TwipsRect {
 // Texts kept for a page's controls, each with its control's name, in the
 // order in which they are written back.
 using StoredTexts = QList<std::pair<QString, QString>>;
+// The text kept for one control; empty where none was.
+QString storedTextFor(const StoredTexts& texts, const QString& control);
 
 // A page: a top-level window with named child controls at absolute
 // positions, a menu bar built from a table, a hidden pop-up menu and a close

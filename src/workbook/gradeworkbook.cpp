@@ -115,10 +115,7 @@ private:
     }
     QString homeText(int sheet, const QString& control) const
     {
-        for (const auto& [name, text] : values(sheet, homePage))
-            if (name == control)
-                return text;
-        return QString();
+        return storedTextFor(values(sheet, homePage), control);
     }
 
     std::map<std::pair<int, QString>, StoredTexts> m_values;

@@ -5,6 +5,7 @@
 // killed, to see what another program's save does then.
 
 #include "runtime/numbertext.h"
+#include "support/folderentries.h"
 #include "support/scripteddialogs.h"
 #include "workbook/spreadsheet.h"
 
@@ -96,11 +97,6 @@ private:
     QProcess m_process;
 };
 
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
 // The saving program's own account of a reading: "read 1 bad 0 by W/N".
 QString readingOf(const QString& path) { return SavingProgram({"read", path}).finish(); }
 
@@ -135,8 +131,7 @@ private slots:
         QFETCH(int, writers);
         QTemporaryDir dir;
         const QString path = dir.filePath(workbookName);
-        QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(),
-                 QStringLiteral("saved 1 failed 0"));
+        QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(), QStringLiteral("saved 1 failed 0"));
 
         constexpr int seconds = 4;
         std::vector<std::unique_ptr<SavingProgram>> savers;
@@ -173,8 +168,7 @@ private slots:
         const bool newFile = meanwhile == Meanwhile::AnotherSaveAsOfANewFile;
         QByteArray before;
         if (!newFile) {
-            QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(),
-                     QStringLiteral("saved 1 failed 0"));
+            QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(), QStringLiteral("saved 1 failed 0"));
             // What the new file holds is no more open to others while it is
             // written than the workbook it replaces.
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
@@ -213,8 +207,7 @@ private slots:
             QCOMPARE(fileBytes(path), before);
             break;
         case Meanwhile::AnotherSaveAsOfANewFile:
-            QCOMPARE(SavingProgram({"save", path, "ikinci", "--save-as"}).finish(),
-                     QStringLiteral("saved 1 failed 0"));
+            QCOMPARE(SavingProgram({"save", path, "ikinci", "--save-as"}).finish(), QStringLiteral("saved 1 failed 0"));
             QVERIFY(QFile::exists(dir.filePath(temporary)));
             QCOMPARE(readingOf(path), wholeSaveBy("ikinci/1"));
             break;
@@ -222,8 +215,7 @@ private slots:
             stopped->signal(SIGKILL);
             QCOMPARE(stopped->finish(), QString());
             QVERIFY(QFile::exists(dir.filePath(temporary)));
-            QCOMPARE(SavingProgram({"save", path, "sonraki"}).finish(),
-                     QStringLiteral("saved 1 failed 0"));
+            QCOMPARE(SavingProgram({"save", path, "sonraki"}).finish(), QStringLiteral("saved 1 failed 0"));
             QCOMPARE(filesIn(dir.path()), QStringList{workbookName});
             QCOMPARE(readingOf(path), wholeSaveBy("sonraki/1"));
             return;
@@ -262,8 +254,7 @@ private slots:
         const QString shared = dir.filePath("ortak");
         QVERIFY(QDir().mkdir(shared));
         const QString path = QDir(shared).filePath(workbookName);
-        QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(),
-                 QStringLiteral("saved 1 failed 0"));
+        QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(), QStringLiteral("saved 1 failed 0"));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0333) == 0);
 

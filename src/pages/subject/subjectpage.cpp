@@ -201,12 +201,7 @@ void SubjectPage::initialise()
 
 void SubjectPage::restoreTexts(const StoredTexts& texts)
 {
-    auto stored = [&texts](const QString& control) {
-        for (const auto& [name, text] : texts)
-            if (name == control)
-                return text;
-        return QString();
-    };
+    auto stored = [&texts](const QString& control) { return storedTextFor(texts, control); };
     for (int n = 1; n <= markEntryCount; ++n)
         checkBox(markTick(n))->setValue(1);
     setText(classBox, stored(classBox));

@@ -102,7 +102,24 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// Opened to take a flock on: for writing, as network file systems lock only
+// such files, and without blocking, so that a program holding a lease on the
+// file (a file server, a sync tool) is asked to let go instead of hanging
+// the save. `folder` is a folder's descriptor, or AT_FDCWD.
+int openToLock(int folder, const char* name)
+{
+    return ::openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Whether `name` still names the file open as `fd`: a lock taken on a file
+// counts only then, as the name may have gone over to another file while
+// the lock was waited for. `flags` are fstatat's.
+bool stillNamed(int fd, int folder, const char* name, int flags)
+{
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name, &named, flags) == 0 && opened.st_dev == named.st_dev
+           && opened.st_ino == named.st_ino;
+}
 
 QByteArray folderOf(const QByteArray& path)
 {
@@ -187,9 +204,9 @@ private:
 // they replace, held until the new file has taken its name. A save that
 // renames its file into place while another waits leaves the waiter holding
 // a lock on a file that no longer has the name, so the lock counts only once
-// the name is seen to be still the locked file's. A file not there yet, or
-// on a file system without such locks, has none to take: the saves' own
-// temporary files keep them apart.
+// the name is seen to be still the locked file's. A save to a name that no
+// file holds, or on a file system without such locks, has none to take: the
+// saves' own temporary files keep them apart.
 class SaveLock {
 public:
     Error take(const QByteArray& target)
@@ -199,11 +216,9 @@ public:
             struct stat named;
             if (::stat(target.constData(), &named) != 0 || !S_ISREG(named.st_mode))
                 return Error::None;
-            // Opened for writing: a file that may not be written is not
-            // replaced either, and network file systems lock only such files.
-            // Without blocking: a program holding a lease on the file (a file
-            // server, a sync tool) is asked to let go, and is waited for here.
-            m_file.reset(::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            // A file that may not be written is not replaced either; one
+            // that a program holds a lease on is waited for here.
+            m_file.reset(openToLock(AT_FDCWD, target.constData()));
             if (!m_file) {
                 const int code = errno;
                 if (code == ENOENT)
@@ -224,9 +239,7 @@ public:
                     return Error::SavingElsewhere;
                 }
             }
-            struct stat locked;
-            if (::fstat(m_file.get(), &locked) == 0 && ::stat(target.constData(), &named) == 0
-                && sameFile(locked, named))
+            if (stillNamed(m_file.get(), AT_FDCWD, target.constData(), 0))
                 return Error::None;
             m_file.reset(); // replaced by the save we waited for: that file's turn
         }
@@ -268,9 +281,7 @@ public:
             // file system without such locks keeps no stopped save's file
             // apart from a live one, and none is removed there.
             const bool taken = ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-            struct stat made, named;
-            const bool ours = ::fstat(file.get(), &made) == 0 && ::lstat(path.constData(), &named) == 0
-                              && sameFile(made, named);
+            const bool ours = stillNamed(file.get(), AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW);
             if (!taken && ours)
                 ::unlink(path.constData()); // not left to a save that may not remove it
             if (!taken || !ours)
@@ -323,12 +334,9 @@ void removeLeftovers(const QByteArray& folder, const TemporaryName& names)
         struct stat named;
         if (::fstatat(::dirfd(listing), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
             continue;
-        // Opened for writing, as network file systems lock only such files.
-        const Descriptor left(
-            ::openat(::dirfd(listing), entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat held;
-        if (left && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(left.get(), &held) == 0
-            && ::fstatat(::dirfd(listing), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+        const Descriptor left(openToLock(::dirfd(listing), entry->d_name));
+        if (left && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0
+            && stillNamed(left.get(), ::dirfd(listing), entry->d_name, AT_SYMLINK_NOFOLLOW))
             ::unlinkat(::dirfd(listing), entry->d_name, 0);
     }
     ::closedir(listing);
@@ -344,14 +352,14 @@ Error replaceFile(const QString& path, const QByteArray& bytes)
     const QByteArray folder = folderOf(target);
     if (folderMissing(folder))
         return Error::FolderMissing;
-    struct stat existing;
-    if (::stat(target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
-        return Error::CannotWrite;
 
     SaveLock lock;
     if (const Error e = lock.take(target); e != Error::None)
         return e;
+    struct stat existing;
     const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return Error::CannotWrite;
     const TemporaryName names(fileNameOf(target));
     removeLeftovers(folder, names);
     TemporaryFile temporary;

@@ -5,6 +5,7 @@
 // stopped save of the same workbook left; and it waits for a program that
 // holds a lease on the workbook.
 
+#include "support/folderentries.h"
 #include "xls/xlsbook.h"
 
 #include <QDir>
@@ -42,13 +43,6 @@ QString textIn(const QString& path)
     return book ? book->sheets[0].cells.at({0, 0}).text : QString();
 }
 
-QStringList filesIn(const QString& folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 // "name -> target" for a link, "name/" for a folder, "name" for a file.
 using Layout = QStringList;
 
@@ -69,8 +63,8 @@ void lay(const QString& folder, const Layout& layout)
 QStringList linksIn(const QString& folder)
 {
     QStringList links;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                             | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (entry.isSymLink())
             links << entry.fileName() + QStringLiteral(" -> ") + entry.symLinkTarget();
         else if (entry.isDir())
@@ -91,9 +85,9 @@ private slots:
         QTest::addColumn<Error>("error");
         QTest::addColumn<QString>("written"); // the file that holds the new book
 
-        QTest::newRow("a link to a workbook not there yet")
+        QTest::newRow("a dangling link: the missing workbook is written where it points")
             << Layout{"bag.xls -> hedef.xls"} << "bag.xls" << Error::None << "hedef.xls";
-        QTest::newRow("a link into a class's folder, to a workbook not there yet")
+        QTest::newRow("a dangling link into another folder: the workbook is written there")
             << Layout{"ortak/", "sinif/", "sinif/bag.xls -> ../ortak/karne.xls"} << "sinif/bag.xls" << Error::None
             << "ortak/karne.xls";
         QTest::newRow("a link to a link to a workbook")
