@@ -21,7 +21,7 @@
 
 #include "roundtrip.h"
 
-#include "workbook/xls/compoundbuilder.h"
+#include "xls/compoundbuilder.h"
 #include "xls/biff.h"
 
 #include <glib.h>

@@ -8,8 +8,8 @@
 #include "support/startedprogram.h"
 #include "support/timelimit.h"
 #include "workbook/spreadsheet.h"
-#include "workbook/xls/compoundbuilder.h"
-#include "workbook/xls/xlstestutil.h"
+#include "xls/compoundbuilder.h"
+#include "xls/xlstestutil.h"
 
 #include <QAction>
 #include <QDir>

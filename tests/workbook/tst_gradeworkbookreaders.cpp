@@ -7,8 +7,8 @@
 #include "support/capability.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
-#include "workbook/xls/biffgrammar.h"
-#include "workbook/xls/poitestutil.h"
+#include "xls/biffgrammar.h"
+#include "xls/poitestutil.h"
 #include "xls/biff.h"
 
 #include <QFile>
