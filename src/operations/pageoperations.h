@@ -1,7 +1,7 @@
 #pragma once
 
+#include "menuvariant.h"
 #include "pagefields.h"
-#include "sharedmenu.h"
 
 #include "school/pagenames.h"
 

@@ -126,17 +126,6 @@ MenuTable tableOf(const std::vector<SharedItem>& items)
 
 } // namespace
 
-MenuVariant termMenuVariant()
-{
-    MenuVariant v;
-    v.pasteShortcut = QKeySequence(QStringLiteral("Ctrl+T"));
-    v.selectAllCaption = QStringLiteral("Tümünü seç");
-    v.selectAllShortcut = QKeySequence(QStringLiteral("Ctrl+M"));
-    v.popupCopyName = QStringLiteral("mnusagkopyala");
-    v.termMenuCopy = true;
-    return v;
-}
-
 MenuTable sharedMenuTable(const MenuVariant& variant) { return tableOf(sharedItems(variant)); }
 
 void addSharedMenu(Page* page, PageOperations& pages, MenuCommands& commands, const MenuVariant& variant,

@@ -1,6 +1,7 @@
 #include "shell.h"
 
 #include "operations/commonexamfeed.h"
+#include "operations/sharedmenu.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "school/sharedfields.h"

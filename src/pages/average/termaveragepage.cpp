@@ -2,7 +2,7 @@
 
 #include "operations/commonexamfeed.h"
 #include "operations/pageoperations.h"
-#include "operations/sharedmenu.h"
+#include "operations/menuvariant.h"
 #include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"

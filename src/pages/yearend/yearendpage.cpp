@@ -3,7 +3,7 @@
 #include "yearendcomputation.h"
 
 #include "operations/pageoperations.h"
-#include "operations/sharedmenu.h"
+#include "operations/menuvariant.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
