@@ -8,6 +8,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+# The program's users run it under a Turkish locale, as a Turkish desktop
+# sets it (LANG, no LC_ variable over it); so do the builds and the tests.
+for variable in $(compgen -e | grep '^LC_' || true); do unset "$variable"; done
+export LANG=tr_TR.UTF-8
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Every test runs here: one that needs what the machine lacks (LibreOffice,
 # Apache POI, a mount namespace of its own) fails rather than skips.

@@ -1,4 +1,5 @@
 #include "runtime/numbertext.h"
+#include "support/capability.h"
 
 #include <QTest>
 #include <clocale>
@@ -62,7 +63,7 @@ private slots:
             }
         if (!found) {
             std::setlocale(LC_NUMERIC, before.constData());
-            QSKIP("no C locale with a decimal comma is installed");
+            NOTHESAP_SKIP_FOR_MACHINE("no C locale with a decimal comma is installed (the set-up makes tr_TR.UTF-8)");
         }
         const auto point = NumberText::parse(QStringLiteral("85.5"));
         const auto comma = NumberText::parse(QStringLiteral("85,5"));
