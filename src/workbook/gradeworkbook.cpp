@@ -5,6 +5,7 @@
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
+#include "runtime/waitnote.h"
 #include "school/sharedfields.h"
 #include "spreadsheet.h"
 
@@ -25,6 +26,19 @@ void warn(const QString& what, const QString& reason)
 }
 void warnNotSaved(const QString& reason) { warn(QStringLiteral("Çalışma kitabı kaydedilemedi"), reason); }
 void warnNotOpened(const QString& reason) { warn(QStringLiteral("Çalışma kitabı açılamadı"), reason); }
+
+// Waits for another program that has the workbook in use with the window
+// alive, and a note that says so.
+class WindowWaiting final : public xls::Waiting {
+public:
+    void pause(std::chrono::milliseconds moment) override { m_note.pause(moment); }
+    void over() override { m_note.over(); }
+
+private:
+    WaitNote m_note{QStringLiteral("Bu çalışma kitabını şu anda başka bir program kullanıyor. Bırakması "
+                                   "bekleniyor (en çok %1 saniye)...")
+                        .arg(xls::waitSeconds)};
+};
 
 QString fieldText(PageOperations& pages, const QString& pageName, const QString& control)
 {
@@ -128,7 +142,8 @@ bool GradeWorkbook::saveAs(PageOperations& pages, WorkbookSession& session)
     const std::optional<QString> file = dialogs().saveFileName(fileFilter, session.currentFile());
     if (!file || file->isEmpty())
         return false;
-    spreadsheet::Application application;
+    WindowWaiting waiting;
+    spreadsheet::Application application(&waiting);
     spreadsheet::Workbook* book = application.addWorkbook();
     spreadsheet::Workbook* active = nullptr;
     if (!writeWorkbook(pages, *book, true) || !(active = application.activeWorkbook()) || !active->saveAs(*file)) {
@@ -156,7 +171,8 @@ void GradeWorkbook::save(PageOperations& pages, WorkbookSession& session)
         saveAs(pages, session);
         return;
     }
-    spreadsheet::Application application;
+    WindowWaiting waiting;
+    spreadsheet::Application application(&waiting);
     spreadsheet::Workbook* book = application.openWorkbook(file);
     if (!book || !writeWorkbook(pages, *book, false) || !book->save()) {
         warnNotSaved(application.failure());
@@ -176,7 +192,8 @@ void GradeWorkbook::open(PageOperations& pages, WorkbookSession& session)
     const std::optional<QString> file = dialogs().openFileName(fileFilter, session.currentFile());
     if (!file || file->isEmpty())
         return;
-    spreadsheet::Application application;
+    WindowWaiting waiting;
+    spreadsheet::Application application(&waiting);
     spreadsheet::Workbook* book = application.openWorkbook(*file);
     StoredValues stored;
     if (!book || !stored.read(*book)) {

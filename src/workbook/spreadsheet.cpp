@@ -2,8 +2,6 @@
 
 #include "runtime/numbertext.h"
 
-#include <QFileInfo>
-
 #include <cmath>
 
 namespace spreadsheet {
@@ -80,10 +78,23 @@ QString errorPhrase(xls::Error error)
         return QStringLiteral("oraya yazma izni yok");
     case xls::Error::FolderMissing:
         return QStringLiteral("klasör bulunamadı");
+    case xls::Error::FileMissing:
+        return QStringLiteral("dosya bulunamadı");
     case xls::Error::LinkLoop:
         return QStringLiteral("dosyanın sembolik bağlantıları bir döngü oluşturuyor");
-    case xls::Error::SavingElsewhere:
-        return QStringLiteral("bu çalışma kitabını şu anda başka bir program kaydediyor");
+    case xls::Error::UnsafeLink:
+        return QStringLiteral("dosyanın yolu, herkesin yazabildiği paylaşılan bir klasörde başka bir kullanıcının "
+                              "sembolik bağlantısından geçiyor; güvenlik için bu bağlantı izlenmez");
+    case xls::Error::IsAFolder:
+        return QStringLiteral("orada bir dosya değil, bir klasör var");
+    case xls::Error::IsAPipe:
+        return QStringLiteral("orada bir dosya değil, bir adlandırılmış kanal (FIFO) var");
+    case xls::Error::IsASocket:
+        return QStringLiteral("orada bir dosya değil, bir soket var");
+    case xls::Error::IsADevice:
+        return QStringLiteral("orada bir dosya değil, bir aygıt var");
+    case xls::Error::InUse:
+        return QStringLiteral("bu çalışma kitabını şu anda başka bir program kullanıyor");
     }
     return QString();
 }
@@ -262,7 +273,7 @@ Worksheet* Workbook::worksheet(int position)
 bool Workbook::saveAs(const QString& path)
 {
     xls::Error error = xls::Error::None;
-    if (!xls::writeBookFile(m_book, path, &error)) {
+    if (!xls::writeBookFile(m_book, path, &error, m_application->waiting())) {
         m_application->fail(describe(error));
         return false;
     }
@@ -295,13 +306,9 @@ Workbook* Application::addWorkbook()
 
 Workbook* Application::openWorkbook(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
-        fail(QStringLiteral("dosya bulunamadı"));
-        return nullptr;
-    }
     xls::Error error = xls::Error::None;
     xls::Damage damage;
-    std::optional<xls::Book> book = xls::readBookFile(path, &error, &damage);
+    std::optional<xls::Book> book = xls::readBookFile(path, &error, &damage, m_waiting);
     if (!book) {
         fail(describe(error, damage));
         return nullptr;

@@ -107,7 +107,9 @@ private:
 
 class Application {
 public:
-    Application() = default;
+    // `waiting` spends the waits for another program that has a workbook's
+    // file in use; by default the thread sleeps through them.
+    explicit Application(xls::Waiting* waiting = nullptr) : m_waiting(waiting) {}
     ~Application() { quit(); }
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -126,7 +128,10 @@ public:
     QString failure() const { return m_failure; }
     void fail(const QString& reason) { m_failure = reason; }
 
+    xls::Waiting* waiting() const { return m_waiting; }
+
 private:
+    xls::Waiting* m_waiting;
     std::vector<std::unique_ptr<Workbook>> m_workbooks;
     QString m_failure;
 };

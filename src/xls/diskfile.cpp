@@ -10,14 +10,20 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace xls {
+
+void Waiting::pause(std::chrono::milliseconds moment) { QThread::msleep(quint32(moment.count())); }
+
 namespace {
 
 // An open file descriptor, closed at the end of its scope unless closed before.
@@ -80,6 +86,93 @@ Error reasonOf(int code, const QByteArray& folder)
     }
 }
 
+// Why a reading failed, from its errno.
+Error readingReason(int code)
+{
+    switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+        return Error::FileMissing;
+    case ELOOP:
+        return Error::LinkLoop;
+    default:
+        return Error::CannotOpen;
+    }
+}
+
+// What stands at a name where a regular file is read or replaced, and is not
+// one: it is left as it is.
+Error notAFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return Error::IsAFolder;
+    if (S_ISFIFO(mode))
+        return Error::IsAPipe;
+    if (S_ISSOCK(mode))
+        return Error::IsASocket;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return Error::IsADevice;
+    return Error::CannotWrite; // a link that took the name while the save went on
+}
+
+// A wait for another program that has the file in use, a moment at a time
+// as `waiting` spends it, until waitSeconds have passed since it was set.
+class Wait {
+public:
+    explicit Wait(Waiting* waiting) : m_waiting(waiting ? waiting : &sleeping()) {}
+    ~Wait()
+    {
+        if (m_begun)
+            m_waiting->over();
+    }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+    // Waits a moment, unless the time is up.
+    bool aMoment()
+    {
+        if (m_deadline.hasExpired())
+            return false;
+        m_begun = true;
+        m_waiting->pause(std::chrono::milliseconds(5));
+        return true;
+    }
+
+private:
+    static Waiting& sleeping()
+    {
+        static Waiting threadSleeps;
+        return threadSleeps;
+    }
+
+    Waiting* m_waiting;
+    QDeadlineTimer m_deadline{std::chrono::seconds(waitSeconds)};
+    bool m_begun = false;
+};
+
+// Opens never block: a program that holds a lease on the file (a file
+// server, a sync tool) is asked to let go by the open that fails, and the
+// caller waits for it. Nor does a terminal that stands at a name become the
+// program's own.
+constexpr int neverBlocking = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Opens `name` (in the folder open as `folder`, or AT_FDCWD) with `flags`,
+// waiting as `wait` lets it for a program that holds a lease on the file.
+// 0, or the open's errno: EWOULDBLOCK once the wait is up.
+int openWaiting(int folder, const char* name, int flags, Wait& wait, Descriptor* file)
+{
+    for (;;) {
+        file->reset(::openat(folder, name, flags | neverBlocking));
+        if (*file)
+            return 0;
+        const int code = errno;
+        if (code == EINTR)
+            continue;
+        if (code != EWOULDBLOCK || !wait.aMoment())
+            return code;
+    }
+}
+
 // A file system that cannot sync (EINVAL) keeps nothing back to be synced.
 bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
@@ -102,14 +195,9 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Opened to take a flock on: for writing, as network file systems lock only
-// such files, and without blocking, so that a program holding a lease on the
-// file (a file server, a sync tool) is asked to let go instead of hanging
-// the save. `folder` is a folder's descriptor, or AT_FDCWD.
-int openToLock(int folder, const char* name)
-{
-    return ::openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
+// How a file is opened to take a flock on: for writing, as network file
+// systems lock only such files, and never through a link.
+constexpr int toLock = O_WRONLY | O_NOFOLLOW;
 
 // Whether `name` still names the file open as `fd`: a lock taken on a file
 // counts only then, as the name may have gone over to another file while
@@ -131,34 +219,91 @@ QByteArray folderOf(const QByteArray& path)
 
 QByteArray fileNameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
-// The file that a save of `path` writes: through a chain of symbolic links,
-// the file the last one names, each link read relative to its own folder,
-// whether or not that file exists yet. Sets `target`, or fails with
-// LinkLoop where the links never end.
-Error followLinks(const QByteArray& path, QByteArray* target)
+// Whether the system's protection of shared folders lets this user follow
+// a link made by `owner` in a folder of `folder`'s mode and owner. A folder
+// that is sticky and writable by all (/tmp, a class's shared folder) is
+// where another user may put a link named like the user's file, pointing at
+// another of the user's files; a link there is followed only where the user
+// or the folder's owner made it. The save holds to this whatever the
+// system's own setting.
+bool mayFollow(const struct stat& folder, uid_t owner)
+{
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || owner == folder.st_uid || owner == ::geteuid();
+}
+
+// The file that a save of `path` writes, as an absolute path with no
+// symbolic link in it. Every link on the way, of a folder or of the file, is
+// read relative to its own folder and followed where mayFollow lets it; the
+// last name need not exist yet. Sets `target`, or fails with FolderMissing
+// where a folder on the way is missing or is no folder, LinkLoop where the
+// links never end, or UnsafeLink.
+Error resolvePath(const QByteArray& path, QByteArray* target)
 {
     // The kernel's own limit on the links it follows in one path.
     constexpr int mostLinks = 40;
-    QByteArray current = path;
-    for (int links = 0; links <= mostLinks; ++links) {
-        struct stat info;
-        const bool there = ::lstat(current.constData(), &info) == 0;
-        if (!there && errno == ELOOP)
-            return Error::LinkLoop; // a loop among the folders of the path
-        if (!there || !S_ISLNK(info.st_mode)) {
-            *target = current;
-            return Error::None;
-        }
-        QByteArray named(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(current.constData(), named.data(), size_t(named.size()));
-        if (length <= 0 || length >= named.size()) {
-            const int code = length < 0 ? errno : ENAMETOOLONG;
-            return reasonOf(code, folderOf(current));
-        }
-        named.truncate(length);
-        current = named.startsWith('/') ? named : folderOf(current) + '/' + named;
+    QByteArray resolved; // so far, without its trailing slash: "" is the root
+    if (!path.startsWith('/')) {
+        const std::unique_ptr<char, decltype(&std::free)> current(::getcwd(nullptr, 0), &std::free);
+        if (!current)
+            return reasonOf(errno, ".");
+        resolved = current.get();
+        if (resolved == "/")
+            resolved.clear();
     }
-    return Error::LinkLoop;
+    std::deque<QByteArray> names;
+    const auto prepend = [&names](const QByteArray& part) {
+        const QByteArrayList split = part.split('/');
+        names.insert(names.begin(), split.begin(), split.end());
+    };
+    prepend(path);
+    int links = 0;
+    while (!names.empty()) {
+        const QByteArray name = names.front();
+        names.pop_front();
+        if (name.isEmpty() || name == ".")
+            continue;
+        if (name == "..") {
+            resolved.truncate(std::max(resolved.lastIndexOf('/'), qsizetype(0)));
+            continue;
+        }
+        const bool last = std::all_of(names.begin(), names.end(),
+                                      [](const QByteArray& next) { return next.isEmpty() || next == "."; });
+        const QByteArray folder = resolved.isEmpty() ? QByteArray("/") : resolved;
+        const QByteArray candidate = resolved + '/' + name;
+        struct stat info;
+        if (::lstat(candidate.constData(), &info) != 0) {
+            const int code = errno;
+            if (code == ENOENT && last) {
+                *target = candidate;
+                return Error::None;
+            }
+            return code == ENOENT || code == ENOTDIR ? Error::FolderMissing : reasonOf(code, folder);
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            if (!last && !S_ISDIR(info.st_mode))
+                return Error::FolderMissing;
+            resolved = candidate;
+            continue;
+        }
+        if (++links > mostLinks)
+            return Error::LinkLoop;
+        struct stat folderInfo;
+        if (::stat(folder.constData(), &folderInfo) != 0)
+            return reasonOf(errno, folder);
+        if (!mayFollow(folderInfo, info.st_uid))
+            return Error::UnsafeLink;
+        QByteArray named(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(candidate.constData(), named.data(), size_t(named.size()));
+        if (length <= 0 || length >= named.size())
+            return reasonOf(length < 0 ? errno : ENAMETOOLONG, folder);
+        named.truncate(length);
+        if (named.startsWith('/'))
+            resolved.clear();
+        prepend(named);
+    }
+    *target = resolved.isEmpty() ? QByteArray("/") : resolved;
+    return Error::None;
 }
 
 // The temporary files of saves of `fileName`: ".NAME.XXXXXX.kaydediliyor",
@@ -209,52 +354,36 @@ private:
 // saves' own temporary files keep them apart.
 class SaveLock {
 public:
-    Error take(const QByteArray& target)
+    Error take(const QByteArray& target, Waiting* waiting)
     {
-        const QDeadlineTimer deadline{std::chrono::seconds(saveWaitSeconds)};
+        Wait wait(waiting);
         for (;;) {
             struct stat named;
-            if (::stat(target.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+            if (::lstat(target.constData(), &named) != 0 || !S_ISREG(named.st_mode))
                 return Error::None;
-            // A file that may not be written is not replaced either; one
-            // that a program holds a lease on is waited for here.
-            m_file.reset(openToLock(AT_FDCWD, target.constData()));
-            if (!m_file) {
-                const int code = errno;
+            // A file that may not be written is not replaced either.
+            if (const int code = openWaiting(AT_FDCWD, target.constData(), toLock, wait, &m_file); code != 0) {
                 if (code == ENOENT)
                     return Error::None;
-                if (code != EWOULDBLOCK)
-                    return reasonOf(code, folderOf(target));
-                if (!waitBefore(deadline))
-                    return Error::SavingElsewhere;
-                continue;
+                return code == EWOULDBLOCK ? Error::InUse : reasonOf(code, folderOf(target));
             }
             while (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0) {
                 if (errno != EWOULDBLOCK && errno != EINTR) {
                     m_file.reset();
                     return Error::None;
                 }
-                if (!waitBefore(deadline)) {
+                if (!wait.aMoment()) {
                     m_file.reset();
-                    return Error::SavingElsewhere;
+                    return Error::InUse;
                 }
             }
-            if (stillNamed(m_file.get(), AT_FDCWD, target.constData(), 0))
+            if (stillNamed(m_file.get(), AT_FDCWD, target.constData(), AT_SYMLINK_NOFOLLOW))
                 return Error::None;
             m_file.reset(); // replaced by the save we waited for: that file's turn
         }
     }
 
 private:
-    // Waits a moment for another program, unless the wait is over.
-    static bool waitBefore(const QDeadlineTimer& deadline)
-    {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-        return true;
-    }
-
     Descriptor m_file;
 };
 
@@ -334,7 +463,7 @@ void removeLeftovers(const QByteArray& folder, const TemporaryName& names)
         struct stat named;
         if (::fstatat(::dirfd(listing), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
             continue;
-        const Descriptor left(openToLock(::dirfd(listing), entry->d_name));
+        const Descriptor left(::openat(::dirfd(listing), entry->d_name, toLock | neverBlocking));
         if (left && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0
             && stillNamed(left.get(), ::dirfd(listing), entry->d_name, AT_SYMLINK_NOFOLLOW))
             ::unlinkat(::dirfd(listing), entry->d_name, 0);
@@ -344,22 +473,61 @@ void removeLeftovers(const QByteArray& folder, const TemporaryName& names)
 
 } // namespace
 
-Error replaceFile(const QString& path, const QByteArray& bytes)
+Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // What stands at the name is looked at before it is opened: opening a
+    // device or a pipe can do what opening a file never does.
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0)
+        return readingReason(errno);
+    if (!S_ISREG(info.st_mode))
+        return notAFile(info.st_mode);
+    if (info.st_size > maxFileSize)
+        return Error::TooLarge;
+    Descriptor file;
+    {
+        Wait wait(waiting);
+        if (const int code = openWaiting(AT_FDCWD, name.constData(), O_RDONLY, wait, &file); code != 0)
+            return code == EWOULDBLOCK ? Error::InUse : readingReason(code);
+    }
+    if (::fstat(file.get(), &info) != 0)
+        return Error::CannotOpen;
+    if (!S_ISREG(info.st_mode))
+        return notAFile(info.st_mode);
+    // Read what the file holds, and one byte more to see whether it has grown
+    // past the cap since it was looked at (asking for the whole cap would
+    // allocate it on every open).
+    bytes->resize(qsizetype(std::min<qint64>(info.st_size, maxFileSize) + 1));
+    qsizetype got = 0;
+    while (got < bytes->size()) {
+        const ssize_t n = ::read(file.get(), bytes->data() + got, size_t(bytes->size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Error::CannotOpen;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes->truncate(got);
+    return got > maxFileSize ? Error::TooLarge : Error::None;
+}
+
+Error replaceFile(const QString& path, const QByteArray& bytes, Waiting* waiting)
 {
     QByteArray target;
-    if (const Error e = followLinks(QFile::encodeName(path), &target); e != Error::None)
+    if (const Error e = resolvePath(QFile::encodeName(path), &target); e != Error::None)
         return e;
     const QByteArray folder = folderOf(target);
-    if (folderMissing(folder))
-        return Error::FolderMissing;
 
     SaveLock lock;
-    if (const Error e = lock.take(target); e != Error::None)
+    if (const Error e = lock.take(target, waiting); e != Error::None)
         return e;
     struct stat existing;
-    const bool exists = ::stat(target.constData(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return Error::CannotWrite;
+    const bool exists = ::lstat(target.constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return notAFile(existing.st_mode);
     const TemporaryName names(fileNameOf(target));
     removeLeftovers(folder, names);
     TemporaryFile temporary;

@@ -4,10 +4,6 @@
 #include "diskfile.h"
 #include "records.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <algorithm>
-
 namespace xls {
 namespace {
 
@@ -63,29 +59,14 @@ std::optional<Book> readBook(const QByteArray& bytes, Error* error, Damage* dama
     return book;
 }
 
-std::optional<Book> readBookFile(const QString& path, Error* error, Damage* damage)
+std::optional<Book> readBookFile(const QString& path, Error* error, Damage* damage, Waiting* waiting)
 {
-    auto fail = [error](Error e) -> std::optional<Book> {
+    QByteArray bytes;
+    if (const Error e = readFile(path, &bytes, waiting); e != Error::None) {
         if (error)
             *error = e;
         return std::nullopt;
-    };
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(Error::CannotOpen);
-    if (info.size() > maxFileSize)
-        return fail(Error::TooLarge);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Error::CannotOpen);
-    // Read what the file holds, and one byte more to see whether it has grown
-    // past the cap since it was looked at (asking for the whole cap would
-    // allocate it on every open).
-    const QByteArray bytes = file.read(std::min(file.size(), maxFileSize) + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(Error::CannotOpen);
-    if (bytes.size() > maxFileSize)
-        return fail(Error::TooLarge);
+    }
     return readBook(bytes, error, damage);
 }
 
@@ -108,12 +89,12 @@ QByteArray writeBook(const Book& book, Error* error)
     return file;
 }
 
-bool writeBookFile(const Book& book, const QString& path, Error* error)
+bool writeBookFile(const Book& book, const QString& path, Error* error, Waiting* waiting)
 {
     Error e = Error::None;
     const QByteArray bytes = writeBook(book, &e);
     if (e == Error::None)
-        e = replaceFile(path, bytes);
+        e = replaceFile(path, bytes, waiting);
     if (error)
         *error = e;
     return e == Error::None;

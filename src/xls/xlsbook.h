@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <utility>
@@ -123,8 +124,14 @@ enum class Error {
     DiskFull, // no room left on the disk for the file
     AccessDenied, // no permission to write there, or a read-only disk
     FolderMissing, // the folder to write into does not exist
+    FileMissing, // the file to read does not exist
     LinkLoop, // the symbolic links of the path lead round in a loop
-    SavingElsewhere, // another program was saving the same file, for longer than a save waits
+    UnsafeLink, // the path goes through another user's symbolic link in a folder shared with others
+    IsAFolder, // a folder stands at the name, where a file is read or written
+    IsAPipe, // a named pipe (FIFO) stands there
+    IsASocket, // a socket stands there
+    IsADevice, // a device stands there
+    InUse, // another program has the file in use, for longer than a reading or a save waits
 };
 
 // The format's own limits.
@@ -150,12 +157,30 @@ struct Damage {
     bool operator==(const Damage&) const = default;
 };
 
+// How a reading or a save spends a wait for another program that has the
+// file in use: one that saves it, or a file server or sync tool that holds a
+// lease on it. The wait goes a moment at a time, waitSeconds at most, then
+// gives up with Error::InUse. By default the thread sleeps through each
+// moment; a program with windows keeps them alive meanwhile.
+class Waiting {
+public:
+    virtual ~Waiting() = default;
+    // Spends one moment of a wait; the first moment begins it.
+    virtual void pause(std::chrono::milliseconds moment);
+    // The wait is over: the file is free, or the time is up.
+    virtual void over() {}
+};
+inline constexpr int waitSeconds = 5;
+
 // Reading: a failure returns nothing and sets *error (when given); success sets
 // it to Error::None. Only worksheets are returned, in the workbook's order.
 // Blank cells (formatting only) are not returned.
 // A workbook refused as Error::Damaged may say where in *damage.
 std::optional<Book> readBook(const QByteArray& bytes, Error* error, Damage* damage = nullptr);
-std::optional<Book> readBookFile(const QString& path, Error* error, Damage* damage = nullptr);
+// Only a regular file is read, and a symbolic link is followed as the
+// system follows it.
+std::optional<Book> readBookFile(const QString& path, Error* error, Damage* damage = nullptr,
+                                 Waiting* waiting = nullptr);
 
 // Writing: an empty array when the book does not fit the format
 // (Error::InvalidContent) or its file would be larger than maxFileSize
@@ -164,7 +189,9 @@ std::optional<Book> readBookFile(const QString& path, Error* error, Damage* dama
 // of case; there must be at least one sheet. A merge of one cell is left out.
 QByteArray writeBook(const Book& book, Error* error = nullptr);
 // The target is replaced only once the whole file is written and on the
-// disk; any failure leaves an existing file as it was (see diskfile.h).
-bool writeBookFile(const Book& book, const QString& path, Error* error);
+// disk; any failure leaves an existing file as it was. Only a regular file
+// is replaced, and a symbolic link is followed only where it is safe to
+// (see diskfile.h).
+bool writeBookFile(const Book& book, const QString& path, Error* error, Waiting* waiting = nullptr);
 
 } // namespace xls

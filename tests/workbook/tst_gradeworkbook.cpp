@@ -313,12 +313,12 @@ private slots:
         threeSheets.sheets.emplace_back().name = "Sayfa3";
         threeSheets.sheets.back().cells[{0, 0}] = text("eski");
         const QByteArray workbookBytes = xls::writeBook(threeSheets);
-        const QString cannotWrite = spreadsheet::describe(xls::Error::CannotWrite);
         const QString noPermission = spreadsheet::describe(xls::Error::AccessDenied);
 
         QTest::newRow("Save As into a missing folder")
             << true << "yok/karne.xls" << QByteArray() << false << spreadsheet::describe(xls::Error::FolderMissing);
-        QTest::newRow("Save As onto a folder") << true << "klasor" << QByteArray() << false << cannotWrite;
+        QTest::newRow("Save As onto a folder") << true << "klasor" << QByteArray() << false
+                                               << spreadsheet::describe(xls::Error::IsAFolder);
         QTest::newRow("Save As over a workbook in a read-only folder")
             << true << "eski.xls" << workbookBytes << true << noPermission;
         QTest::newRow("Save, current file gone")

@@ -2,25 +2,39 @@
 // of its own, as when a teacher opens the same file twice: every save
 // succeeds or names its real cause, the file is always one whole save, and
 // nothing is left beside it. A save is also caught in the middle, stopped or
-// killed, to see what another program's save does then.
+// killed, to see what another program's save does then. While Kaydet or Aç
+// waits for another program that has the workbook, the window stays alive.
 
+#include "gradetestutil.h"
 #include "runtime/numbertext.h"
+#include "runtime/waitnote.h"
 #include "support/folderentries.h"
+#include "support/pagestate.h"
 #include "support/scripteddialogs.h"
+#include "support/startedprogram.h"
+#include "support/timelimit.h"
 #include "workbook/spreadsheet.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using gradetest::fileBytes;
 
 namespace {
 
@@ -102,7 +116,95 @@ QString readingOf(const QString& path) { return SavingProgram({"read", path}).fi
 
 QString wholeSaveBy(const QString& author) { return QStringLiteral("read 1 bad 0 by %1").arg(author); }
 
+// The workbook held by another program, as the test's own process holds it
+// on a descriptor of its own: locked, as a save of it locks it, or under a
+// lease, as a file server or a sync tool takes one, which keeps even a
+// reading from opening it.
+class HeldWorkbook {
+public:
+    enum class Holder { Save, Lease };
+
+    HeldWorkbook(const QString& path, Holder holder)
+        : m_holder(holder), m_file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        // Asked to let go of the lease, the holder is sent SIGIO, whose
+        // default would end the test.
+        ::signal(SIGIO, SIG_IGN);
+        m_held = m_file >= 0
+                 && (holder == Holder::Save ? ::flock(m_file, LOCK_EX | LOCK_NB)
+                                            : ::fcntl(m_file, F_SETLEASE, F_WRLCK))
+                        == 0;
+    }
+    ~HeldWorkbook()
+    {
+        letGo();
+        if (m_file >= 0)
+            ::close(m_file);
+        ::signal(SIGIO, SIG_DFL);
+    }
+    HeldWorkbook(const HeldWorkbook&) = delete;
+    HeldWorkbook& operator=(const HeldWorkbook&) = delete;
+
+    bool held() const { return m_held; }
+    void letGo()
+    {
+        if (m_held)
+            m_holder == Holder::Save ? ::flock(m_file, LOCK_UN) : ::fcntl(m_file, F_SETLEASE, F_UNLCK);
+        m_held = false;
+    }
+
+private:
+    Holder m_holder;
+    int m_file;
+    bool m_held = false;
+};
+
+// What the window did while the program waited: a timer of the test that
+// ticks every few milliseconds, and on each tick a look at the screen and
+// a user who types into the home page and clicks its "I. Dönem".
+class WindowWatch {
+public:
+    explicit WindowWatch(Page* home) : m_home(home)
+    {
+        m_ticks.setInterval(std::chrono::milliseconds(tickMilliseconds));
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
+        m_ticks.start();
+        m_sinceTick.start();
+    }
+
+    static constexpr int tickMilliseconds = 20;
+    int ticks = 0;
+    qint64 longestGap = 0; // ms between two ticks
+    bool noteShown = false; // the wait note, modal, in front
+    bool waitCursor = false;
+
+private:
+    void tick()
+    {
+        // From the first tick on: the work before the wait is no wait.
+        const qint64 gap = m_sinceTick.restart();
+        if (ticks++ > 0)
+            longestGap = std::max(longestGap, gap);
+        QWidget* modal = QApplication::activeModalWidget();
+        noteShown = noteShown || (modal && modal->objectName() == WaitNote::objectName() && modal->isVisible());
+        waitCursor = waitCursor || (QApplication::overrideCursor()
+                                    && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        // Through the window system, as the user's keys and clicks come.
+        if (QWindow* window = m_home->windowHandle()) {
+            QTest::keyClick(window, Qt::Key_7);
+            auto* term1 = m_home->findChild<QPushButton*>(QStringLiteral("Command1"));
+            QTest::mouseClick(window, Qt::LeftButton, {}, term1->mapTo(m_home, term1->rect().center()));
+        }
+    }
+
+    Page* m_home;
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(HeldWorkbook::Holder)
 
 // What happens while a save is stopped in the middle.
 enum class Meanwhile {
@@ -202,7 +304,7 @@ private slots:
         case Meanwhile::AnotherSaveWaits:
             QCOMPARE(SavingProgram({"save", path, "ikinci"}).finish(),
                      QStringLiteral("failed: %1\nsaved 0 failed 1")
-                         .arg(notSaved.arg(spreadsheet::describe(xls::Error::SavingElsewhere))));
+                         .arg(notSaved.arg(spreadsheet::describe(xls::Error::InUse))));
             QVERIFY(QFile::exists(dir.filePath(temporary)));
             QCOMPARE(fileBytes(path), before);
             break;
@@ -235,6 +337,91 @@ private slots:
             QCOMPARE(readingOf(path), wholeSaveBy(lastSave));
         if (!newFile)
             QCOMPARE(permissionsOf(path), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // While Kaydet or Aç waits for another program that has the workbook, the
+    // window goes on painting and answering (a timer keeps ticking), shows a
+    // wait cursor and a note, and takes no typing or clicks; then it goes on
+    // as soon as the other program lets go, or says why after the wait.
+    void aWaitKeepsTheWindowAlive_data()
+    {
+        QTest::addColumn<bool>("save"); // Kaydet, or else Aç
+        QTest::addColumn<HeldWorkbook::Holder>("holder");
+        QTest::addColumn<bool>("letsGo"); // after a moment, or never
+
+        using Holder = HeldWorkbook::Holder;
+        QTest::newRow("Kaydet waits for another program's save, which ends") << true << Holder::Save << true;
+        QTest::newRow("Kaydet waits for another program's save, which goes on") << true << Holder::Save << false;
+        QTest::newRow("Kaydet's reading waits for a lease that is kept") << true << Holder::Lease << false;
+        QTest::newRow("Aç waits for a lease that is given up") << false << Holder::Lease << true;
+    }
+    void aWaitKeepsTheWindowAlive()
+    {
+        QFETCH(bool, save);
+        QFETCH(HeldWorkbook::Holder, holder);
+        QFETCH(bool, letsGo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(workbookName);
+        ScriptedDialogs dialogs;
+        const auto named = [](const QString& who) {
+            return [who](const gradetest::ValueCell& cell) { return who + u' ' + cell.page + u'.' + cell.control; };
+        };
+        {
+            StartedProgram earlier;
+            gradetest::fillFields(earlier.shell(), named(QStringLiteral("önceki")));
+            dialogs.chooseFile(path);
+            QVERIFY(earlier.shell().saveAs());
+        }
+        const QByteArray before = fileBytes(path);
+
+        StartedProgram program;
+        Shell& shell = program.shell();
+        if (save) {
+            gradetest::fillFields(shell, named(QStringLiteral("yeni")));
+            shell.setCurrentFile(path);
+        } else {
+            dialogs.chooseFile(path);
+        }
+        const QMap<QString, QString> pages = gradetest::pageState(program);
+        HeldWorkbook held(path, holder);
+        QVERIFY(held.held());
+        if (letsGo)
+            QTimer::singleShot(300, [&held] { held.letGo(); });
+
+        QElapsedTimer waited;
+        waited.start();
+        {
+            WindowWatch watch(shell.home());
+            save ? shell.save() : shell.open();
+            QVERIFY(watch.noteShown);
+            QVERIFY(watch.waitCursor);
+            QVERIFY2(watch.ticks >= waited.elapsed() / WindowWatch::tickMilliseconds / 2,
+                     qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(watch.ticks).arg(waited.elapsed())));
+            QVERIFY2(watch.longestGap < timelimit::of(250),
+                     qPrintable(QStringLiteral("the window stood still for %1 ms").arg(watch.longestGap)));
+        }
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QApplication::overrideCursor());
+        held.letGo();
+
+        if (letsGo) {
+            NOTHESAP_VERIFY_WITHIN(waited, 2000);
+            QCOMPARE(dialogs.texts(), QStringList());
+            const std::optional<xls::Book> book = xls::readBookFile(path, nullptr);
+            QVERIFY(book);
+            const QString stored = gradetest::cellText(book->sheets[0], 1, 0);
+            // Kaydet empties the pages; Aç gives them what the file holds.
+            QCOMPARE(stored, save ? QStringLiteral("yeni Form1.Text1") : QStringLiteral("önceki Form1.Text1"));
+            QCOMPARE(shell.home()->text(QStringLiteral("Text1")), save ? QString() : stored);
+            QCOMPARE(visiblePages(program.registry()), QStringList{QStringLiteral("Form1")});
+        } else {
+            QVERIFY2(waited.elapsed() >= xls::waitSeconds * 1000, qPrintable(QString::number(waited.elapsed())));
+            NOTHESAP_VERIFY_WITHIN(waited, xls::waitSeconds * 1000 + 1000);
+            QCOMPARE(dialogs.texts(),
+                     QStringList{notSaved.arg(spreadsheet::describe(xls::Error::InUse))});
+            QCOMPARE(gradetest::pageState(program), pages);
+            QCOMPARE(fileBytes(path), before);
+        }
     }
 
     // A class's shared folder that its users may write into but not list
@@ -270,12 +457,6 @@ private:
     static QFile::Permissions permissionsOf(const QString& path)
     {
         return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-    }
-
-    static QByteArray fileBytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Watches `folder` while `saver` saves and stops it once it is writing

@@ -187,6 +187,10 @@ private slots:
         spreadsheet::Application app;
         QVERIFY(!app.openWorkbook(m_dir.filePath("yok.xls")));
         QCOMPARE(app.failure(), QStringLiteral("dosya bulunamadı"));
+        const QString loop = m_dir.filePath("dongu.xls");
+        QVERIFY(QFile::link(loop, loop));
+        QVERIFY(!app.openWorkbook(loop));
+        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::LinkLoop));
 
         const QString text = m_dir.filePath("metin.xls");
         QFile file(text);
@@ -200,7 +204,7 @@ private slots:
         QVERIFY(!book->saveAs(m_dir.filePath("yok/klasor.xls")));
         QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::FolderMissing));
         QVERIFY(!book->saveAs(m_dir.path()));
-        QCOMPARE(app.failure(), spreadsheet::describe(xls::Error::CannotWrite));
+        QCOMPARE(app.failure(), QStringLiteral("orada bir dosya değil, bir klasör var"));
         QVERIFY(!book->save());
         QCOMPARE(app.failure(), QStringLiteral("çalışma kitabının bir dosyası yok"));
 

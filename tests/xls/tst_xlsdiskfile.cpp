@@ -1,10 +1,12 @@
 // How a save puts its file on the disk, over the names it finds there: a
 // symbolic link stays a link to the file it names, whether or not that file
-// is there yet; no name left in the folder by a stopped save, by another
-// program or by another user blocks a save; a save removes only what a
-// stopped save of the same workbook left; and it waits for a program that
-// holds a lease on the workbook.
+// is there yet, unless another user planted it in a shared folder; only a
+// regular file is replaced or read; no name left in the folder by a stopped
+// save, by another program or by another user blocks a save; a save removes
+// only what a stopped save of the same workbook left; and it waits for a
+// program that holds a lease on the workbook.
 
+#include "support/capability.h"
 #include "support/folderentries.h"
 #include "xls/xlsbook.h"
 
@@ -19,6 +21,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -71,6 +77,45 @@ QStringList linksIn(const QString& folder)
             links << linksIn(entry.filePath());
     }
     return links;
+}
+
+// A user other than the one the test runs as.
+constexpr uid_t anotherUser = 65534;
+
+// The file type and identity of what stands at `path`, the link itself
+// where it is one: unchanged when nothing has replaced it.
+QString standing(const QString& path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("nothing");
+    return QStringLiteral("type %1 inode %2 device %3")
+        .arg(info.st_mode & S_IFMT, 0, 8)
+        .arg(info.st_ino)
+        .arg(info.st_rdev);
+}
+
+// Makes a thing that is no regular file at `path`: "folder", "pipe",
+// "socket" or "device" (a node of the null device's kind, which only the
+// superuser may make).
+bool makeThing(const QString& kind, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"folder")
+        return QDir().mkdir(path);
+    if (kind == u"pipe")
+        return ::mkfifo(name.constData(), 0644) == 0;
+    if (kind == u"device")
+        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return bound;
 }
 
 } // namespace
@@ -128,6 +173,118 @@ private slots:
             files.sort();
         }
         QCOMPARE(filesIn(dir.path()), files);
+    }
+
+    // In a folder that is sticky and writable by all, such as /tmp or a
+    // class's shared folder, another user may put a link named like the
+    // user's workbook: the save follows a link there only where the user or
+    // the folder's owner made it, whatever the system's own setting.
+    void aLinkInASharedFolder_data()
+    {
+        QTest::addColumn<int>("mode"); // of the folder "ortak" that the link stands in
+        QTest::addColumn<uint>("folderOwner");
+        QTest::addColumn<uint>("linkOwner");
+        QTest::addColumn<QString>("link"); // "name -> target" in ortak
+        QTest::addColumn<QString>("saved"); // the name saved under, in ortak
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<QString>("written"); // the file that holds the new book
+
+        const uint me = ::geteuid();
+        QTest::newRow("another user's link to another of the user's workbooks is refused")
+            << 01777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
+            << Error::UnsafeLink << "";
+        QTest::newRow("another user's dangling link makes no file where it points")
+            << 01777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/yeni.xls" << "karne.xls"
+            << Error::UnsafeLink << "";
+        QTest::newRow("another user's link to a folder on the way is refused")
+            << 01777 << me << uint(anotherUser) << "kisayol -> ../ogretmen" << "kisayol/diger.xls"
+            << Error::UnsafeLink << "";
+        QTest::newRow("the user's own link is followed")
+            << 01777 << uint(anotherUser) << me << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls" << Error::None
+            << "ogretmen/diger.xls";
+        QTest::newRow("a link of the folder's owner is followed")
+            << 01777 << uint(anotherUser) << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls"
+            << "karne.xls" << Error::None << "ogretmen/diger.xls";
+        QTest::newRow("another user's link in a folder that is not sticky is followed")
+            << 0777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
+            << Error::None << "ogretmen/diger.xls";
+        QTest::newRow("another user's link in a sticky folder that others may not write is followed")
+            << 01775 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
+            << Error::None << "ogretmen/diger.xls";
+    }
+    void aLinkInASharedFolder()
+    {
+        QFETCH(int, mode);
+        QFETCH(uint, folderOwner);
+        QFETCH(uint, linkOwner);
+        QFETCH(QString, link);
+        QFETCH(QString, saved);
+        QFETCH(Error, error);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        lay(dir.path(), {"ogretmen/", "ogretmen/diger.xls", "ortak/"});
+        const QString shared = dir.filePath("ortak");
+        const QString linkPath = QDir(shared).filePath(link.section(QStringLiteral(" -> "), 0, 0));
+        QVERIFY(QFile::link(link.section(QStringLiteral(" -> "), 1), linkPath));
+        if (::lchown(QFile::encodeName(linkPath).constData(), linkOwner, gid_t(-1)) != 0
+            || ::chown(QFile::encodeName(shared).constData(), folderOwner, gid_t(-1)) != 0)
+            NOTHESAP_SKIP_FOR_MACHINE("the links and folders of another user can be made by the superuser only");
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(mode)) == 0);
+        const QStringList links = linksIn(dir.path());
+        QStringList files = filesIn(dir.filePath("ogretmen"));
+
+        Error got = Error::Damaged;
+        QCOMPARE(xls::writeBookFile(bookSaying(QStringLiteral("yeni")), QDir(shared).filePath(saved), &got),
+                 error == Error::None);
+        QCOMPARE(got, error);
+        QCOMPARE(linksIn(dir.path()), links);
+        QCOMPARE(filesIn(dir.filePath("ogretmen")), files);
+        QCOMPARE(textIn(dir.filePath("ogretmen/diger.xls")),
+                 written.isEmpty() ? QStringLiteral("önceki") : QStringLiteral("yeni"));
+    }
+
+    // A save replaces a regular file only, and a reading reads one only:
+    // whatever else stands at the name, or at the end of its link, is left
+    // as it was, and the reason says what it is. Nothing waits on it.
+    void onlyARegularFileIsReplacedOrRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("throughALink");
+        QTest::addColumn<Error>("error");
+        const std::pair<const char*, Error> kinds[] = {{"folder", Error::IsAFolder},
+                                                       {"pipe", Error::IsAPipe},
+                                                       {"socket", Error::IsASocket},
+                                                       {"device", Error::IsADevice}};
+        for (const auto& [kind, error] : kinds) {
+            QTest::addRow("a %s at the name", kind) << kind << false << error;
+            QTest::addRow("a link to a %s", kind) << kind << true << error;
+        }
+    }
+    void onlyARegularFileIsReplacedOrRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, throughALink);
+        QFETCH(Error, error);
+        QTemporaryDir dir;
+        const QString thing = dir.filePath("sey");
+        if (!makeThing(kind, thing))
+            NOTHESAP_SKIP_FOR_MACHINE("a device node can be made by the superuser only");
+        const QString path = throughALink ? dir.filePath("karne.xls") : thing;
+        if (throughALink)
+            QVERIFY(QFile::link(thing, path));
+        const QString before = standing(thing);
+        const QStringList files = filesIn(dir.path());
+
+        Error got = Error::Damaged;
+        QVERIFY(!xls::writeBookFile(bookSaying(QStringLiteral("yeni")), path, &got));
+        QCOMPARE(got, error);
+        got = Error::Damaged;
+        QVERIFY(!xls::readBookFile(path, &got));
+        QCOMPARE(got, error);
+        QCOMPARE(standing(thing), before);
+        QCOMPARE(filesIn(dir.path()), files);
+        if (kind == u"folder")
+            QCOMPARE(filesIn(thing), QStringList());
     }
 
     // Names in the workbook's folder that a save must neither trip over nor

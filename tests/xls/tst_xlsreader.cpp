@@ -608,9 +608,9 @@ void TestXlsReader::readsFilesFromDisk()
     Error error = Error::None;
 
     QVERIFY(!xls::readBookFile(dir.filePath(QStringLiteral("yok.xls")), &error));
-    QCOMPARE(error, Error::CannotOpen);
+    QCOMPARE(error, Error::FileMissing);
     QVERIFY(!xls::readBookFile(dir.path(), &error));
-    QCOMPARE(error, Error::CannotOpen);
+    QCOMPARE(error, Error::IsAFolder);
 
     QFile huge(dir.filePath(QStringLiteral("büyük.xls")));
     QVERIFY(huge.open(QIODevice::WriteOnly));

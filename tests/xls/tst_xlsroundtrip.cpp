@@ -482,7 +482,7 @@ void TestXlsRoundTrip::writesFilesAtomically()
     QVERIFY(!xls::writeBookFile(sampleBook(), dir.filePath(QStringLiteral("yok/karne.xls")), &error));
     QCOMPARE(error, Error::FolderMissing);
     QVERIFY(!xls::writeBookFile(sampleBook(), dir.path(), &error)); // a directory is in the way
-    QCOMPARE(error, Error::CannotWrite);
+    QCOMPARE(error, Error::IsAFolder);
 
     // What an interrupted save left beside the file goes with the next save.
     QFile leftover(dir.filePath(QStringLiteral(".karne ğş.xls.Q7zr0K.kaydediliyor")));
