@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,10 +12,9 @@
 namespace {
 
 // A note the user cannot close: it goes when the wait is over.
-class Note : public QWidget {
+class Note : public QDialog {
 public:
-    explicit Note(const QString& text)
-        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    Note(const QString& text, QWidget* over) : QDialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     {
         setObjectName(WaitNote::objectName());
         setWindowTitle(QStringLiteral("Lütfen bekleyin"));
@@ -31,6 +31,7 @@ public:
     }
 
 protected:
+    void reject() override {} // Esc
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
@@ -42,13 +43,11 @@ WaitNote::~WaitNote() { over(); }
 
 void WaitNote::pause(std::chrono::milliseconds moment)
 {
-    if (!m_note) {
+    if (!m_shown) {
+        m_shown = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QWidget* window = QApplication::activeWindow();
-        m_note = std::make_unique<Note>(m_text);
-        m_note->adjustSize();
-        if (window)
-            m_note->move(window->geometry().center() - m_note->rect().center());
+        m_window = QApplication::activeWindow();
+        m_note = new Note(m_text, m_window);
         m_note->show();
     }
     QEventLoop loop;
@@ -58,8 +57,13 @@ void WaitNote::pause(std::chrono::milliseconds moment)
 
 void WaitNote::over()
 {
-    if (!m_note)
+    if (!m_shown)
         return;
-    m_note.reset();
+    m_shown = false;
+    delete m_note.data();
     QApplication::restoreOverrideCursor();
+    // The window the user was in takes the keys again, as after any box.
+    if (m_window)
+        m_window->activateWindow();
+    m_window = nullptr;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <chrono>
-#include <memory>
-
-class QWidget;
 
 // While the program waits for another program (one that has a workbook in
 // use), its windows go on painting and answering the desktop: each moment of
@@ -31,5 +30,7 @@ public:
 
 private:
     QString m_text;
-    std::unique_ptr<QWidget> m_note;
+    QPointer<QWidget> m_note; // a child of the window, which may go first
+    QPointer<QWidget> m_window; // active when the wait began
+    bool m_shown = false;
 };

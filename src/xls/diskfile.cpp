@@ -10,11 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,19 +52,18 @@ private:
     int m_fd;
 };
 
-// Where the folder is missing, or what stands in its place is no folder.
-bool folderMissing(const QByteArray& folder)
+// Whether the folder open as `folder` has gone from the disk since.
+bool folderMissing(int folder)
 {
     struct stat info;
-    if (::stat(folder.constData(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    return !S_ISDIR(info.st_mode);
+    return ::fstat(folder, &info) != 0 || info.st_nlink == 0;
 }
 
 // Why a step of the save failed, from its errno. A name that is not there
-// means a missing folder only where the folder is indeed missing: a file of
-// the save's own that vanished while the folder stands is a failed write.
-Error reasonOf(int code, const QByteArray& folder)
+// means a missing folder only where the folder (open as `folder`) is indeed
+// gone: a file of the save's own that vanished while the folder stands is a
+// failed write.
+Error reasonOf(int code, int folder)
 {
     switch (code) {
     case ENOSPC:
@@ -161,6 +158,7 @@ constexpr int neverBlocking = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 // 0, or the open's errno: EWOULDBLOCK once the wait is up.
 int openWaiting(int folder, const char* name, int flags, Wait& wait, Descriptor* file)
 {
+    file->reset();
     for (;;) {
         file->reset(::openat(folder, name, flags | neverBlocking));
         if (*file)
@@ -209,16 +207,6 @@ bool stillNamed(int fd, int folder, const char* name, int flags)
            && opened.st_ino == named.st_ino;
 }
 
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray fileNameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
-
 // Whether the system's protection of shared folders lets this user follow
 // a link made by `owner` in a folder of `folder`'s mode and owner. A folder
 // that is sticky and writable by all (/tmp, a class's shared folder) is
@@ -232,25 +220,30 @@ bool mayFollow(const struct stat& folder, uid_t owner)
     return !shared || owner == folder.st_uid || owner == ::geteuid();
 }
 
-// The file that a save of `path` writes, as an absolute path with no
-// symbolic link in it. Every link on the way, of a folder or of the file, is
-// read relative to its own folder and followed where mayFollow lets it; the
-// last name need not exist yet. Sets `target`, or fails with FolderMissing
-// where a folder on the way is missing or is no folder, LinkLoop where the
-// links never end, or UnsafeLink.
-Error resolvePath(const QByteArray& path, QByteArray* target)
+// Where a save writes: a name in a folder. The folder is held open, so that
+// no folder on the way that is renamed, or replaced by a link, once it has
+// been looked at can send the save elsewhere; every later step goes by the
+// name in it. No name: the path names a folder.
+struct Destination {
+    Descriptor folder;
+    QByteArray name;
+};
+
+// Where a save of `path` writes. Every link on the way, of a folder or of
+// the file, is read relative to its own folder and followed where mayFollow
+// lets it; the last name need not exist yet. Each folder is opened as it is
+// reached, never through a link. Fails with FolderMissing where a folder on
+// the way is missing or is no folder, LinkLoop where the links never end,
+// or UnsafeLink.
+Error resolvePath(const QByteArray& path, Destination* destination)
 {
     // The kernel's own limit on the links it follows in one path.
     constexpr int mostLinks = 40;
-    QByteArray resolved; // so far, without its trailing slash: "" is the root
-    if (!path.startsWith('/')) {
-        const std::unique_ptr<char, decltype(&std::free)> current(::getcwd(nullptr, 0), &std::free);
-        if (!current)
-            return reasonOf(errno, ".");
-        resolved = current.get();
-        if (resolved == "/")
-            resolved.clear();
-    }
+    constexpr int asFolder = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    const auto startAt = [](const QByteArray& from) { return ::open(from.startsWith('/') ? "/" : ".", asFolder); };
+    Descriptor folder(startAt(path));
+    if (!folder)
+        return reasonOf(errno, -1);
     std::deque<QByteArray> names;
     const auto prepend = [&names](const QByteArray& part) {
         const QByteArrayList split = part.split('/');
@@ -263,46 +256,45 @@ Error resolvePath(const QByteArray& path, QByteArray* target)
         names.pop_front();
         if (name.isEmpty() || name == ".")
             continue;
-        if (name == "..") {
-            resolved.truncate(std::max(resolved.lastIndexOf('/'), qsizetype(0)));
-            continue;
-        }
-        const bool last = std::all_of(names.begin(), names.end(),
-                                      [](const QByteArray& next) { return next.isEmpty() || next == "."; });
-        const QByteArray folder = resolved.isEmpty() ? QByteArray("/") : resolved;
-        const QByteArray candidate = resolved + '/' + name;
+        const bool last = names.empty();
         struct stat info;
-        if (::lstat(candidate.constData(), &info) != 0) {
+        if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             const int code = errno;
-            if (code == ENOENT && last) {
-                *target = candidate;
-                return Error::None;
+            if (code != ENOENT || !last)
+                return code == ENOENT || code == ENOTDIR ? Error::FolderMissing : reasonOf(code, folder.get());
+        } else if (S_ISLNK(info.st_mode)) {
+            if (++links > mostLinks)
+                return Error::LinkLoop;
+            struct stat folderInfo;
+            if (::fstat(folder.get(), &folderInfo) != 0)
+                return reasonOf(errno, folder.get());
+            if (!mayFollow(folderInfo, info.st_uid))
+                return Error::UnsafeLink;
+            QByteArray named(PATH_MAX, '\0');
+            const ssize_t length = ::readlinkat(folder.get(), name.constData(), named.data(), size_t(named.size()));
+            if (length <= 0 || length >= named.size())
+                return reasonOf(length < 0 ? errno : ENAMETOOLONG, folder.get());
+            named.truncate(length);
+            if (named.startsWith('/'))
+                folder.reset(startAt(named));
+            prepend(named);
+            continue;
+        } else if (!last || S_ISDIR(info.st_mode)) {
+            // A folder on the way, ".." among them.
+            Descriptor next(::openat(folder.get(), name.constData(), asFolder));
+            if (!next) {
+                const int code = errno;
+                return code == ENOENT || code == ENOTDIR || code == ELOOP ? Error::FolderMissing
+                                                                          : reasonOf(code, folder.get());
             }
-            return code == ENOENT || code == ENOTDIR ? Error::FolderMissing : reasonOf(code, folder);
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            if (!last && !S_ISDIR(info.st_mode))
-                return Error::FolderMissing;
-            resolved = candidate;
+            folder.reset(next.release());
             continue;
         }
-        if (++links > mostLinks)
-            return Error::LinkLoop;
-        struct stat folderInfo;
-        if (::stat(folder.constData(), &folderInfo) != 0)
-            return reasonOf(errno, folder);
-        if (!mayFollow(folderInfo, info.st_uid))
-            return Error::UnsafeLink;
-        QByteArray named(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(candidate.constData(), named.data(), size_t(named.size()));
-        if (length <= 0 || length >= named.size())
-            return reasonOf(length < 0 ? errno : ENAMETOOLONG, folder);
-        named.truncate(length);
-        if (named.startsWith('/'))
-            resolved.clear();
-        prepend(named);
+        destination->folder.reset(folder.release());
+        destination->name = name;
+        return Error::None;
     }
-    *target = resolved.isEmpty() ? QByteArray("/") : resolved;
+    destination->folder.reset(folder.release());
     return Error::None;
 }
 
@@ -354,18 +346,19 @@ private:
 // saves' own temporary files keep them apart.
 class SaveLock {
 public:
-    Error take(const QByteArray& target, Waiting* waiting)
+    Error take(int folder, const char* name, Waiting* waiting)
     {
         Wait wait(waiting);
         for (;;) {
             struct stat named;
-            if (::lstat(target.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+            if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
                 return Error::None;
-            // A file that may not be written is not replaced either.
-            if (const int code = openWaiting(AT_FDCWD, target.constData(), toLock, wait, &m_file); code != 0) {
-                if (code == ENOENT)
+            // A file that may not be written is not replaced either. One
+            // that has given its name to a link meanwhile is what follows.
+            if (const int code = openWaiting(folder, name, toLock, wait, &m_file); code != 0) {
+                if (code == ENOENT || code == ELOOP)
                     return Error::None;
-                return code == EWOULDBLOCK ? Error::InUse : reasonOf(code, folderOf(target));
+                return code == EWOULDBLOCK ? Error::InUse : reasonOf(code, folder);
             }
             while (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0) {
                 if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -377,7 +370,7 @@ public:
                     return Error::InUse;
                 }
             }
-            if (stillNamed(m_file.get(), AT_FDCWD, target.constData(), AT_SYMLINK_NOFOLLOW))
+            if (stillNamed(m_file.get(), folder, name, AT_SYMLINK_NOFOLLOW))
                 return Error::None;
             m_file.reset(); // replaced by the save we waited for: that file's turn
         }
@@ -394,11 +387,13 @@ class TemporaryFile {
 public:
     // Made with no more permissions than `mode`, those of the file it
     // replaces: what it holds is no more open to others while it is written.
-    Error create(const QByteArray& folder, const TemporaryName& names, mode_t mode)
+    // `folder` stays open for as long as the file.
+    Error create(int folder, const TemporaryName& names, mode_t mode)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray path = folder + '/' + names.fresh();
-            Descriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+            const QByteArray name = names.fresh();
+            Descriptor file(
+                ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (!file) {
                 const int code = errno;
                 if (code == EEXIST)
@@ -410,9 +405,9 @@ public:
             // file system without such locks keeps no stopped save's file
             // apart from a live one, and none is removed there.
             const bool taken = ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-            const bool ours = stillNamed(file.get(), AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW);
+            const bool ours = stillNamed(file.get(), folder, name.constData(), AT_SYMLINK_NOFOLLOW);
             if (!taken && ours)
-                ::unlink(path.constData()); // not left to a save that may not remove it
+                ::unlinkat(folder, name.constData(), 0); // not left to a save that may not remove it
             if (!taken || !ours)
                 continue;
             // The lock lives as long as this second descriptor, past the
@@ -420,11 +415,12 @@ public:
             m_lock.reset(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
             if (!m_lock) {
                 const int code = errno;
-                ::unlink(path.constData());
+                ::unlinkat(folder, name.constData(), 0);
                 return reasonOf(code, folder);
             }
             m_file.reset(file.release());
-            m_path = path;
+            m_folder = folder;
+            m_name = name;
             return Error::None;
         }
         return Error::CannotWrite;
@@ -432,30 +428,33 @@ public:
 
     ~TemporaryFile()
     {
-        if (!m_path.isEmpty())
-            ::unlink(m_path.constData());
+        if (!m_name.isEmpty())
+            ::unlinkat(m_folder, m_name.constData(), 0);
     }
 
     int descriptor() const { return m_file.get(); }
     bool close() { return m_file.close(); }
-    const QByteArray& path() const { return m_path; }
+    const QByteArray& name() const { return m_name; }
     // It has taken the workbook's name: nothing of it is left to remove.
-    void renamed() { m_path.clear(); }
+    void renamed() { m_name.clear(); }
 
 private:
     Descriptor m_file;
     Descriptor m_lock;
-    QByteArray m_path;
+    int m_folder = -1;
+    QByteArray m_name;
 };
 
 // Removes what saves of the file that were stopped part way left in its
 // folder: their temporary files that no live save holds locked. A folder
 // that cannot be read is left as it is.
-void removeLeftovers(const QByteArray& folder, const TemporaryName& names)
+void removeLeftovers(int folder, const TemporaryName& names)
 {
-    DIR* listing = ::opendir(folder.constData());
+    Descriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* listing = readable ? ::fdopendir(readable.get()) : nullptr;
     if (!listing)
         return;
+    readable.release(); // the listing's own now
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
         if (!names.matches(name))
@@ -516,31 +515,34 @@ Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting)
 
 Error replaceFile(const QString& path, const QByteArray& bytes, Waiting* waiting)
 {
-    QByteArray target;
-    if (const Error e = resolvePath(QFile::encodeName(path), &target); e != Error::None)
+    Destination destination;
+    if (const Error e = resolvePath(QFile::encodeName(path), &destination); e != Error::None)
         return e;
-    const QByteArray folder = folderOf(target);
+    if (destination.name.isEmpty())
+        return Error::IsAFolder;
+    const int folder = destination.folder.get();
+    const char* name = destination.name.constData();
 
     SaveLock lock;
-    if (const Error e = lock.take(target, waiting); e != Error::None)
+    if (const Error e = lock.take(folder, name, waiting); e != Error::None)
         return e;
     struct stat existing;
-    const bool exists = ::lstat(target.constData(), &existing) == 0;
+    const bool exists = ::fstatat(folder, name, &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return notAFile(existing.st_mode);
-    const TemporaryName names(fileNameOf(target));
+    const TemporaryName names(destination.name);
     removeLeftovers(folder, names);
     TemporaryFile temporary;
     if (const Error e = temporary.create(folder, names, exists ? existing.st_mode & 0777 : 0666); e != Error::None)
         return e;
     // A folder that may be written but not read cannot be opened to be
     // synced; the file system syncs it in its own time.
-    const Descriptor folderFile(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folderFile(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const bool ready = writeAll(temporary.descriptor(), bytes)
                        && (!exists || ::fchmod(temporary.descriptor(), existing.st_mode & 07777) == 0)
                        && synced(temporary.descriptor()) && temporary.close()
                        && (!folderFile || synced(folderFile.get()))
-                       && ::rename(temporary.path().constData(), target.constData()) == 0;
+                       && ::renameat(folder, temporary.name().constData(), folder, name) == 0;
     if (!ready)
         return reasonOf(errno, folder);
     temporary.renamed();

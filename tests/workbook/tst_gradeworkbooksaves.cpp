@@ -383,6 +383,10 @@ private slots:
             dialogs.chooseFile(path);
         }
         const QMap<QString, QString> pages = gradetest::pageState(program);
+        // The user is in the home page's window.
+        QWidget* active = shell.home();
+        active->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(active));
         HeldWorkbook held(path, holder);
         QVERIFY(held.held());
         if (letsGo)
@@ -402,6 +406,7 @@ private slots:
         }
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!QApplication::overrideCursor());
+        QTRY_COMPARE(QApplication::activeWindow(), active);
         held.letGo();
 
         if (letsGo) {

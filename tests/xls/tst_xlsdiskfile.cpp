@@ -8,9 +8,11 @@
 
 #include "support/capability.h"
 #include "support/folderentries.h"
+#include "support/timelimit.h"
 #include "xls/xlsbook.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -20,7 +22,9 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <climits>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -150,6 +154,12 @@ private slots:
             << Layout{"dongu -> dongu"} << "dongu/karne.xls" << Error::LinkLoop << "";
         QTest::newRow("a file in place of the folder")
             << Layout{"karne.xls"} << "karne.xls/yeni.xls" << Error::FolderMissing << "";
+        QTest::newRow("a workbook named as a folder, with a slash after it")
+            << Layout{"karne.xls"} << "karne.xls/" << Error::FolderMissing << "";
+        QTest::newRow("a new workbook named as a folder, with a slash and a dot after it")
+            << Layout{} << "yeni.xls/." << Error::FolderMissing << "";
+        QTest::newRow("a link to a workbook named as a folder")
+            << Layout{"hedef.xls", "bag.xls -> hedef.xls/"} << "bag.xls" << Error::FolderMissing << "";
     }
     void aLinkStaysALink()
     {
@@ -243,6 +253,56 @@ private slots:
                  written.isEmpty() ? QStringLiteral("önceki") : QStringLiteral("yeni"));
     }
 
+    // A folder on the way that another user renames while the save waits
+    // for a workbook held in it, putting a link to another of the user's
+    // folders in its place, does not send the save there: it goes on in the
+    // folder it looked at.
+    void aSaveStaysInTheFolderItLookedAt()
+    {
+        QTemporaryDir dir;
+        lay(dir.path(), {"ortak/", "ortak/karne.xls", "ogretmen/", "ogretmen/karne.xls"});
+        const QString shared = dir.filePath("ortak");
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 01777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared + "/karne.xls").constData(), 0666) == 0);
+        if (::chown(QFile::encodeName(shared).constData(), anotherUser, gid_t(-1)) != 0)
+            NOTHESAP_SKIP_FOR_MACHINE("the folders of another user can be made by the superuser only");
+        // Another program holds the workbook, so that the save waits.
+        QFile held(dir.filePath("ortak/karne.xls"));
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(held.handle(), LOCK_EX), 0);
+
+        // Meanwhile the folder's owner swaps it for a link, then lets go.
+        class Swap : public xls::Waiting {
+        public:
+            Swap(const QString& root, int held) : m_root(root), m_held(held) {}
+            void pause(std::chrono::milliseconds) override
+            {
+                if (m_swapped)
+                    return;
+                m_swapped = QDir(m_root).rename("ortak", "ortak-eski")
+                            && QFile::link(QStringLiteral("ogretmen"), QDir(m_root).filePath("ortak"))
+                            && ::lchown(QFile::encodeName(QDir(m_root).filePath("ortak")).constData(), anotherUser,
+                                        gid_t(-1))
+                                   == 0;
+                ::flock(m_held, LOCK_UN);
+            }
+            bool m_swapped = false;
+
+        private:
+            QString m_root;
+            int m_held;
+        } swap(dir.path(), held.handle());
+
+        Error error = Error::Damaged;
+        QVERIFY(xls::writeBookFile(bookSaying(QStringLiteral("yeni")), shared + "/karne.xls", &error, &swap));
+        QVERIFY(swap.m_swapped);
+        QCOMPARE(error, Error::None);
+        QCOMPARE(textIn(dir.filePath("ogretmen/karne.xls")), QStringLiteral("önceki"));
+        QCOMPARE(textIn(dir.filePath("ortak-eski/karne.xls")), QStringLiteral("yeni"));
+        QCOMPARE(filesIn(dir.filePath("ogretmen")), QStringList{"karne.xls"});
+    }
+
     // A save replaces a regular file only, and a reading reads one only:
     // whatever else stands at the name, or at the end of its link, is left
     // as it was, and the reason says what it is. Nothing waits on it.
@@ -274,6 +334,12 @@ private slots:
             QVERIFY(QFile::link(thing, path));
         const QString before = standing(thing);
         const QStringList files = filesIn(dir.path());
+        // Nor is it opened: opening a device or a pipe may do what opening a
+        // file never does.
+        const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(opens >= 0);
+        const auto closeOpens = qScopeGuard([opens] { ::close(opens); });
+        QVERIFY(::inotify_add_watch(opens, QFile::encodeName(thing).constData(), IN_OPEN) >= 0);
 
         Error got = Error::Damaged;
         QVERIFY(!xls::writeBookFile(bookSaying(QStringLiteral("yeni")), path, &got));
@@ -281,6 +347,8 @@ private slots:
         got = Error::Damaged;
         QVERIFY(!xls::readBookFile(path, &got));
         QCOMPARE(got, error);
+        char event[sizeof(inotify_event) + NAME_MAX + 1];
+        QCOMPARE(::read(opens, event, sizeof event), ssize_t(-1));
         QCOMPARE(standing(thing), before);
         QCOMPARE(filesIn(dir.path()), files);
         if (kind == u"folder")
@@ -326,13 +394,25 @@ private slots:
     }
 
     // A program that holds a lease on the workbook, as a file server or a
-    // sync tool may, is asked to let go by the save, which waits for it.
+    // sync tool may, is asked to let go by a save or a reading, which waits
+    // for it as long as a save waits for another save, then gives up.
+    void aLeaseOnTheWorkbookIsWaitedFor_data()
+    {
+        QTest::addColumn<bool>("save"); // or else read
+        QTest::addColumn<bool>("letsGo"); // when asked, or never
+        QTest::newRow("a save, the lease given up when asked") << true << true;
+        QTest::newRow("a save, the lease kept") << true << false;
+        QTest::newRow("a reading, the lease given up when asked") << false << true;
+    }
     void aLeaseOnTheWorkbookIsWaitedFor()
     {
+        QFETCH(bool, save);
+        QFETCH(bool, letsGo);
         QTemporaryDir dir;
         const QString path = dir.filePath("karne.xls");
         QVERIFY(xls::writeBookFile(bookSaying(QStringLiteral("önceki")), path, nullptr));
-        static std::atomic<bool> asked = false;
+        static std::atomic<bool> asked;
+        asked = false;
         struct sigaction letGo = {};
         letGo.sa_handler = [](int) { asked = true; };
         struct sigaction before = {};
@@ -340,20 +420,31 @@ private slots:
         const auto restore = qScopeGuard([&before] { ::sigaction(SIGIO, &before, nullptr); });
         QFile holder(path);
         QVERIFY(holder.open(QIODevice::ReadOnly));
-        QCOMPARE(::fcntl(holder.handle(), F_SETLEASE, F_RDLCK), 0);
-        std::thread lettingGo([&holder] {
-            for (int waited = 0; !asked && waited < 10000; ++waited)
+        // A write lease: even a reading must ask for it.
+        QCOMPARE(::fcntl(holder.handle(), F_SETLEASE, F_WRLCK), 0);
+        std::thread lettingGo([&holder, letsGo] {
+            for (int waited = 0; letsGo && !asked && waited < 10000; ++waited)
                 ::usleep(1000);
-            ::fcntl(holder.handle(), F_SETLEASE, F_UNLCK);
+            if (letsGo)
+                ::fcntl(holder.handle(), F_SETLEASE, F_UNLCK);
         });
 
+        QElapsedTimer timer;
+        timer.start();
         Error error = Error::Damaged;
-        const bool saved = xls::writeBookFile(bookSaying(QStringLiteral("yeni")), path, &error);
+        const bool done = save ? xls::writeBookFile(bookSaying(QStringLiteral("yeni")), path, &error)
+                               : xls::readBookFile(path, &error).has_value();
+        const qint64 took = timer.elapsed();
         lettingGo.join();
+        ::fcntl(holder.handle(), F_SETLEASE, F_UNLCK);
         QVERIFY(asked);
-        QCOMPARE(error, Error::None);
-        QVERIFY(saved);
-        QCOMPARE(textIn(path), QStringLiteral("yeni"));
+        QCOMPARE(error, letsGo ? Error::None : Error::InUse);
+        QCOMPARE(done, letsGo);
+        if (!letsGo) {
+            QVERIFY2(took >= xls::waitSeconds * 1000, qPrintable(QString::number(took)));
+            NOTHESAP_VERIFY_WITHIN(timer, xls::waitSeconds * 1000 + 1000);
+        }
+        QCOMPARE(textIn(path), save && letsGo ? QStringLiteral("yeni") : QStringLiteral("önceki"));
     }
 };
 
