@@ -29,6 +29,8 @@ Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting);
 // system's protection of shared folders follows them: a link that another
 // user put in a folder shared with others (sticky and writable by all, as
 // /tmp), and that the folder's owner did not, is not followed (UnsafeLink).
+// Each folder on the way is held open once it has been looked at, so that
+// one renamed or replaced while the save waits does not send it elsewhere.
 // A link at the end is followed to the file it names, which need not exist
 // yet, and stays a link. Only a regular file is replaced: a folder, a pipe,
 // a socket or a device that stands at the name is left as it is (IsAFolder,
