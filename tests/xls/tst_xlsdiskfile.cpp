@@ -196,31 +196,29 @@ private slots:
         QTest::addColumn<uint>("linkOwner");
         QTest::addColumn<QString>("link"); // "name -> target" in ortak
         QTest::addColumn<QString>("saved"); // the name saved under, in ortak
-        QTest::addColumn<Error>("error");
-        QTest::addColumn<QString>("written"); // the file that holds the new book
+        QTest::addColumn<Error>("error"); // None: ogretmen/diger.xls holds the new book
 
         const uint me = ::geteuid();
         QTest::newRow("another user's link to another of the user's workbooks is refused")
             << 01777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
-            << Error::UnsafeLink << "";
+            << Error::UnsafeLink;
         QTest::newRow("another user's dangling link makes no file where it points")
             << 01777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/yeni.xls" << "karne.xls"
-            << Error::UnsafeLink << "";
+            << Error::UnsafeLink;
         QTest::newRow("another user's link to a folder on the way is refused")
             << 01777 << me << uint(anotherUser) << "kisayol -> ../ogretmen" << "kisayol/diger.xls"
-            << Error::UnsafeLink << "";
+            << Error::UnsafeLink;
         QTest::newRow("the user's own link is followed")
-            << 01777 << uint(anotherUser) << me << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls" << Error::None
-            << "ogretmen/diger.xls";
+            << 01777 << uint(anotherUser) << me << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls" << Error::None;
         QTest::newRow("a link of the folder's owner is followed")
             << 01777 << uint(anotherUser) << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls"
-            << "karne.xls" << Error::None << "ogretmen/diger.xls";
+            << "karne.xls" << Error::None;
         QTest::newRow("another user's link in a folder that is not sticky is followed")
             << 0777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
-            << Error::None << "ogretmen/diger.xls";
+            << Error::None;
         QTest::newRow("another user's link in a sticky folder that others may not write is followed")
             << 01775 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
-            << Error::None << "ogretmen/diger.xls";
+            << Error::None;
     }
     void aLinkInASharedFolder()
     {
@@ -230,7 +228,6 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, saved);
         QFETCH(Error, error);
-        QFETCH(QString, written);
         QTemporaryDir dir;
         lay(dir.path(), {"ogretmen/", "ogretmen/diger.xls", "ortak/"});
         const QString shared = dir.filePath("ortak");
@@ -241,7 +238,7 @@ private slots:
             NOTHESAP_SKIP_FOR_MACHINE("the links and folders of another user can be made by the superuser only");
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(mode)) == 0);
         const QStringList links = linksIn(dir.path());
-        QStringList files = filesIn(dir.filePath("ogretmen"));
+        const QStringList files = filesIn(dir.filePath("ogretmen"));
 
         Error got = Error::Damaged;
         QCOMPARE(xls::writeBookFile(bookSaying(QStringLiteral("yeni")), QDir(shared).filePath(saved), &got),
@@ -250,7 +247,7 @@ private slots:
         QCOMPARE(linksIn(dir.path()), links);
         QCOMPARE(filesIn(dir.filePath("ogretmen")), files);
         QCOMPARE(textIn(dir.filePath("ogretmen/diger.xls")),
-                 written.isEmpty() ? QStringLiteral("önceki") : QStringLiteral("yeni"));
+                 error == Error::None ? QStringLiteral("yeni") : QStringLiteral("önceki"));
     }
 
     // A folder on the way that another user renames while the save waits
