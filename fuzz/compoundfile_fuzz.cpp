@@ -21,8 +21,8 @@
 
 #include "roundtrip.h"
 
-#include "xls/compoundbuilder.h"
 #include "xls/biff.h"
+#include "xls/compoundbuilder.h"
 
 #include <glib.h>
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test:
-#  1. the test suite, built with warnings as errors;
-#  2. the installation: program, desktop entry and icon in a scratch prefix;
-#  3. the same test suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-#  4. the file layer's fuzzers over their committed corpora, for a short time;
-#  5. the benchmark, once, so that it keeps working (its figures are printed).
+#  1. the layout of every tracked C++ file, as .clang-format gives it;
+#  2. the test suite, built with warnings as errors;
+#  3. the installation: program, desktop entry and icon in a scratch prefix;
+#  4. the same test suite under AddressSanitizer and UndefinedBehaviorSanitizer;
+#  5. the file layer's fuzzers over their committed corpora, for a short time;
+#  6. the benchmark, once, so that it keeps working (its figures are printed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -17,6 +18,20 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Apache POI, a mount namespace of its own) fails rather than skips.
 export NOTHESAP_NO_SKIP=1
 jobs=$(nproc)
+
+echo "== format"
+mapfile -d '' -t sources < <(git -C "$root" ls-files -z -- '*.cpp' '*.h')
+[ ${#sources[@]} -gt 0 ] || { echo "git lists no C++ file in $root" >&2; exit 1; }
+unformatted=()
+for source in "${sources[@]}"; do
+  clang-format "$root/$source" | cmp -s - "$root/$source" || unformatted+=("$source")
+done
+if [ ${#unformatted[@]} -gt 0 ]; then
+  echo "not laid out as .clang-format says (clang-format -i fixes them):" >&2
+  printf '  %s\n' "${unformatted[@]}" >&2
+  exit 1
+fi
+echo "${#sources[@]} C++ files laid out as .clang-format says"
 
 echo "== tests"
 build="$root/build-test"

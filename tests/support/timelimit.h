@@ -25,5 +25,6 @@ inline constexpr qint64 of(qint64 milliseconds) { return milliseconds * slowdown
 // Fails the test function when `timer` has run for `milliseconds` or more
 // (times the sanitizers' slowdown), saying how long it took.
 #define NOTHESAP_VERIFY_WITHIN(timer, milliseconds)                                                                    \
-    QVERIFY2((timer).elapsed() < timelimit::of(milliseconds),                                                          \
-             qPrintable(QStringLiteral("%1 ms, more than %2").arg((timer).elapsed()).arg(timelimit::of(milliseconds))))
+    QVERIFY2(                                                                                                          \
+        (timer).elapsed() < timelimit::of(milliseconds),                                                               \
+        qPrintable(QStringLiteral("%1 ms, more than %2").arg((timer).elapsed()).arg(timelimit::of(milliseconds))))

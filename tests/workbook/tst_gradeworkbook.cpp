@@ -317,8 +317,8 @@ private slots:
 
         QTest::newRow("Save As into a missing folder")
             << true << "yok/karne.xls" << QByteArray() << false << spreadsheet::describe(xls::Error::FolderMissing);
-        QTest::newRow("Save As onto a folder") << true << "klasor" << QByteArray() << false
-                                               << spreadsheet::describe(xls::Error::IsAFolder);
+        QTest::newRow("Save As onto a folder")
+            << true << "klasor" << QByteArray() << false << spreadsheet::describe(xls::Error::IsAFolder);
         QTest::newRow("Save As over a workbook in a read-only folder")
             << true << "eski.xls" << workbookBytes << true << noPermission;
         QTest::newRow("Save, current file gone")

@@ -7,9 +7,9 @@
 #include "support/capability.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
+#include "xls/biff.h"
 #include "xls/biffgrammar.h"
 #include "xls/poitestutil.h"
-#include "xls/biff.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -131,8 +131,7 @@ public:
         // default would end the test.
         ::signal(SIGIO, SIG_IGN);
         m_held = m_file >= 0
-                 && (holder == Holder::Save ? ::flock(m_file, LOCK_EX | LOCK_NB)
-                                            : ::fcntl(m_file, F_SETLEASE, F_WRLCK))
+                 && (holder == Holder::Save ? ::flock(m_file, LOCK_EX | LOCK_NB) : ::fcntl(m_file, F_SETLEASE, F_WRLCK))
                         == 0;
     }
     ~HeldWorkbook()
@@ -187,8 +186,8 @@ private:
             longestGap = std::max(longestGap, gap);
         QWidget* modal = QApplication::activeModalWidget();
         noteShown = noteShown || (modal && modal->objectName() == WaitNote::objectName() && modal->isVisible());
-        waitCursor = waitCursor || (QApplication::overrideCursor()
-                                    && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        waitCursor =
+            waitCursor || (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
         // Through the window system, as the user's keys and clicks come.
         if (QWindow* window = m_home->windowHandle()) {
             QTest::keyClick(window, Qt::Key_7);
@@ -422,8 +421,7 @@ private slots:
         } else {
             QVERIFY2(waited.elapsed() >= xls::waitSeconds * 1000, qPrintable(QString::number(waited.elapsed())));
             NOTHESAP_VERIFY_WITHIN(waited, xls::waitSeconds * 1000 + 1000);
-            QCOMPARE(dialogs.texts(),
-                     QStringList{notSaved.arg(spreadsheet::describe(xls::Error::InUse))});
+            QCOMPARE(dialogs.texts(), QStringList{notSaved.arg(spreadsheet::describe(xls::Error::InUse))});
             QCOMPARE(gradetest::pageState(program), pages);
             QCOMPARE(fileBytes(path), before);
         }

@@ -20,9 +20,9 @@
 #include <QTest>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
-#include <climits>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -200,25 +200,26 @@ private slots:
 
         const uint me = ::geteuid();
         QTest::newRow("another user's link to another of the user's workbooks is refused")
-            << 01777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
-            << Error::UnsafeLink;
+            << 01777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls"
+            << "karne.xls" << Error::UnsafeLink;
         QTest::newRow("another user's dangling link makes no file where it points")
-            << 01777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/yeni.xls" << "karne.xls"
-            << Error::UnsafeLink;
+            << 01777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/yeni.xls"
+            << "karne.xls" << Error::UnsafeLink;
         QTest::newRow("another user's link to a folder on the way is refused")
-            << 01777 << me << uint(anotherUser) << "kisayol -> ../ogretmen" << "kisayol/diger.xls"
-            << Error::UnsafeLink;
+            << 01777 << me << uint(anotherUser) << "kisayol -> ../ogretmen"
+            << "kisayol/diger.xls" << Error::UnsafeLink;
         QTest::newRow("the user's own link is followed")
-            << 01777 << uint(anotherUser) << me << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls" << Error::None;
+            << 01777 << uint(anotherUser) << me << "karne.xls -> ../ogretmen/diger.xls"
+            << "karne.xls" << Error::None;
         QTest::newRow("a link of the folder's owner is followed")
             << 01777 << uint(anotherUser) << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls"
             << "karne.xls" << Error::None;
         QTest::newRow("another user's link in a folder that is not sticky is followed")
-            << 0777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
-            << Error::None;
+            << 0777 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls"
+            << "karne.xls" << Error::None;
         QTest::newRow("another user's link in a sticky folder that others may not write is followed")
-            << 01775 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls" << "karne.xls"
-            << Error::None;
+            << 01775 << me << uint(anotherUser) << "karne.xls -> ../ogretmen/diger.xls"
+            << "karne.xls" << Error::None;
     }
     void aLinkInASharedFolder()
     {
@@ -277,11 +278,11 @@ private slots:
             {
                 if (m_swapped)
                     return;
-                m_swapped = QDir(m_root).rename("ortak", "ortak-eski")
-                            && QFile::link(QStringLiteral("ogretmen"), QDir(m_root).filePath("ortak"))
-                            && ::lchown(QFile::encodeName(QDir(m_root).filePath("ortak")).constData(), anotherUser,
-                                        gid_t(-1))
-                                   == 0;
+                m_swapped =
+                    QDir(m_root).rename("ortak", "ortak-eski")
+                    && QFile::link(QStringLiteral("ogretmen"), QDir(m_root).filePath("ortak"))
+                    && ::lchown(QFile::encodeName(QDir(m_root).filePath("ortak")).constData(), anotherUser, gid_t(-1))
+                           == 0;
                 ::flock(m_held, LOCK_UN);
             }
             bool m_swapped = false;

@@ -1,8 +1,8 @@
 #include "termaveragepage.h"
 
 #include "operations/commonexamfeed.h"
-#include "operations/pageoperations.h"
 #include "operations/menuvariant.h"
+#include "operations/pageoperations.h"
 #include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"

@@ -1,7 +1,7 @@
 #include "homepage.h"
 
-#include "operations/pageoperations.h"
 #include "operations/menuvariant.h"
+#include "operations/pageoperations.h"
 #include "runtime/controls.h"
 #include "runtime/pagefont.h"
 #include "school/sharedfields.h"

@@ -1,7 +1,7 @@
 #include "termmenupage.h"
 
-#include "operations/pageoperations.h"
 #include "operations/menuvariant.h"
+#include "operations/pageoperations.h"
 #include "runtime/controlnames.h"
 #include "runtime/controls.h"
 #include "runtime/placedcontrol.h"

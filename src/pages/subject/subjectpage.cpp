@@ -1,7 +1,7 @@
 #include "subjectpage.h"
 
-#include "operations/pageoperations.h"
 #include "operations/menuvariant.h"
+#include "operations/pageoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/pagefont.h"

@@ -2,8 +2,8 @@
 
 #include "yearendcomputation.h"
 
-#include "operations/pageoperations.h"
 #include "operations/menuvariant.h"
+#include "operations/pageoperations.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/page.h"
