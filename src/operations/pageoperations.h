@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class CommonExamFeedPage;
 class Page;
 
 // What the page kinds, and the grade workbook, ask of the pages around
@@ -20,6 +21,10 @@ public:
     // Each page kind adds its pages, in start-up order, with the fields that
     // the operations over every page touch on them.
     virtual void addPage(const QString& name, PageFactory make, const PageFields& fields) = 0;
+    // A term's average page, named termAveragePage(term), added like any
+    // other page; it takes the common-exam feed of the term's subject pages.
+    using FeedPageFactory = std::function<CommonExamFeedPage*()>;
+    virtual void addTermAveragePage(Term term, FeedPageFactory make, const PageFields& fields) = 0;
     // The page by name, created hidden if it was closed; nullptr if the
     // program has no such page.
     virtual Page* page(const QString& name) = 0;

@@ -16,6 +16,18 @@ void Shell::addPage(const QString& name, PageFactory make, const PageFields& fie
     m_fields.insert(name, fields);
 }
 
+void Shell::addTermAveragePage(Term term, FeedPageFactory make, const PageFields& fields)
+{
+    addPage(
+        termAveragePage(term),
+        [this, term, make = std::move(make)]() -> Page* {
+            CommonExamFeedPage* page = make();
+            m_feeds[term] = page;
+            return page;
+        },
+        fields);
+}
+
 const PageFields& Shell::fieldsOf(const QString& page) const
 {
     static const PageFields none;
@@ -56,8 +68,10 @@ void Shell::copyClass(const QString& text) { copyHeader(text, &PageFields::class
 
 void Shell::feedCommonExam(Term term, int scoreField, const QString& score)
 {
-    if (auto* average = dynamic_cast<CommonExamFeed*>(m_registry.page(termAveragePage(term))))
-        average->feedScore(scoreField, score);
+    // Reaching the page creates it again if it was closed, through its
+    // factory, which keeps it as the term's feed; none while the program ends.
+    if (m_registry.page(termAveragePage(term)))
+        m_feeds[term]->feedScore(scoreField, score);
 }
 
 void Shell::addSharedMenu(Page* page, const MenuVariant& variant, GoHomeOrder homeOrder)

@@ -7,7 +7,10 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+class CommonExamFeedPage;
 
 // The operations that every page shares, over the registry of the pages:
 // navigation, the pupil header, the common-exam feed, the reset of every
@@ -21,6 +24,7 @@ public:
     Shell(PageRegistry& registry, WorkbookOperations& workbook);
 
     void addPage(const QString& name, PageFactory make, const PageFields& fields) override;
+    void addTermAveragePage(Term term, FeedPageFactory make, const PageFields& fields) override;
     Page* page(const QString& name) override { return m_registry.page(name); }
     Page* home() override;
     const PageFields& fieldsOf(const QString& page) const override;
@@ -69,6 +73,8 @@ private:
     PageRegistry& m_registry;
     WorkbookOperations& m_workbook;
     QHash<QString, PageFields> m_fields;
+    // Each term's average page as its factory last made it.
+    QHash<Term, QPointer<CommonExamFeedPage>> m_feeds;
     QString m_currentFile;
     bool m_ended = false;
 };

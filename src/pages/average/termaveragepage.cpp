@@ -111,7 +111,7 @@ const char16_t aopIncompleteMessage[] =
     u"alanını temizleyerek buraya 0-100 arasında bir sayı giriniz.";
 const char16_t termAopMessage[] = u"AOP alanına 0-100 Arasında bir sayı Giriniz.";
 
-class TermAveragePage : public Page, public CommonExamFeed {
+class TermAveragePage : public CommonExamFeedPage {
 public:
     TermAveragePage(PageOperations& operations, const TermDesign& design);
     void initialise() override;
@@ -138,7 +138,7 @@ private:
 };
 
 TermAveragePage::TermAveragePage(PageOperations& operations, const TermDesign& design)
-    : Page(termAveragePage(design.term)), m_operations(operations), m_design(design)
+    : CommonExamFeedPage(termAveragePage(design.term)), m_operations(operations), m_design(design)
 {
     for (const PlacedControl& c : designedControls(m_design))
         place(*this, c);
@@ -342,7 +342,6 @@ PageFields sharedFields()
 void addTermAveragePages(PageOperations& operations)
 {
     for (const TermDesign* design : {&termI, &termII})
-        operations.addPage(
-            termAveragePage(design->term), [&operations, design] { return new TermAveragePage(operations, *design); },
-            sharedFields());
+        operations.addTermAveragePage(
+            design->term, [&operations, design] { return new TermAveragePage(operations, *design); }, sharedFields());
 }

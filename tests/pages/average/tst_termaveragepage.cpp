@@ -11,6 +11,7 @@
 #include "support/startedprogram.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -487,6 +488,30 @@ private slots:
         QCOMPARE(termI->text("Text1"), QStringLiteral("-20"));
         turkish->checkBox("Check1")->setValue(0);
         QCOMPARE(termI->text("Text1"), QStringLiteral("-20"));
+    }
+
+    // A page closed through its window is made again by the feed, and the
+    // new page, not the closed one still on its way out, takes the score.
+    void commonExamFeedMakesAClosedPageAgain()
+    {
+        Fixture f;
+        Page* turkish = f.page("form3");
+        QPointer<Page> closed = f.termI();
+        closed->showPage();
+        QVERIFY(closed->close());
+        turkish->checkBox("Check1")->setValue(1);
+        turkish->checkBox("Check2")->setValue(1);
+        QTest::keyClicks(turkish->textBox("Text2"), "85");
+        Page* made = f.program.registry().existing("form26");
+        QVERIFY(made);
+        QVERIFY(made != closed);
+        QCOMPARE(made->text("Text1"), QStringLiteral("340"));
+        QVERIFY(closed);
+        QCOMPARE(closed->text("Text1"), QString());
+        // Remembered as fed: leaving the score is no mistake.
+        QVERIFY(activate(made, "Text1"));
+        QTest::keyClick(made->textBox("Text1"), Qt::Key_Tab);
+        QVERIFY(f.dialogs.texts().isEmpty());
     }
 };
 
