@@ -95,6 +95,8 @@ QString errorPhrase(xls::Error error)
         return QStringLiteral("orada bir dosya değil, bir aygıt var");
     case xls::Error::InUse:
         return QStringLiteral("bu çalışma kitabını şu anda başka bir program kullanıyor");
+    case xls::Error::PathTooLong:
+        return QStringLiteral("dosyanın yolu ya da adı, sistemin kabul ettiği uzunluğu aşıyor");
     }
     return QString();
 }

@@ -78,6 +78,8 @@ Error reasonOf(int code, int folder)
         return folderMissing(folder) ? Error::FolderMissing : Error::CannotWrite;
     case ELOOP:
         return Error::LinkLoop;
+    case ENAMETOOLONG:
+        return Error::PathTooLong;
     default:
         return Error::CannotWrite;
     }
@@ -92,10 +94,17 @@ Error readingReason(int code)
         return Error::FileMissing;
     case ELOOP:
         return Error::LinkLoop;
+    case ENAMETOOLONG:
+        return Error::PathTooLong;
     default:
         return Error::CannotOpen;
     }
 }
+
+// Whether the system takes `path` to name a file by: one of PATH_MAX bytes
+// or more it refuses. A save, which goes a folder at a time, could still
+// write there, but nothing could read what it wrote; so neither is done.
+bool namesAFile(const QByteArray& path) { return path.size() < PATH_MAX; }
 
 // What stands at a name where a regular file is read or replaced, and is not
 // one: it is left as it is.
@@ -475,6 +484,8 @@ void removeLeftovers(int folder, const TemporaryName& names)
 Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting)
 {
     const QByteArray name = QFile::encodeName(path);
+    if (!namesAFile(name))
+        return Error::PathTooLong;
     // What stands at the name is looked at before it is opened: opening a
     // device or a pipe can do what opening a file never does.
     struct stat info;
@@ -515,8 +526,11 @@ Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting)
 
 Error replaceFile(const QString& path, const QByteArray& bytes, Waiting* waiting)
 {
+    const QByteArray encoded = QFile::encodeName(path);
+    if (!namesAFile(encoded))
+        return Error::PathTooLong;
     Destination destination;
-    if (const Error e = resolvePath(QFile::encodeName(path), &destination); e != Error::None)
+    if (const Error e = resolvePath(encoded, &destination); e != Error::None)
         return e;
     if (destination.name.isEmpty())
         return Error::IsAFolder;
@@ -538,6 +552,7 @@ Error replaceFile(const QString& path, const QByteArray& bytes, Waiting* waiting
     // A folder that may be written but not read cannot be opened to be
     // synced; the file system syncs it in its own time.
     const Descriptor folderFile(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The folder is synced before the rename too: no crash may leave the rename on the disk without the file it names.
     const bool ready = writeAll(temporary.descriptor(), bytes)
                        && (!exists || ::fchmod(temporary.descriptor(), existing.st_mode & 07777) == 0)
                        && synced(temporary.descriptor()) && temporary.close()

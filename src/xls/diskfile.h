@@ -4,7 +4,9 @@
 // in place of another, so that a save never loses the file it replaces: the
 // old file stays as it was until the new one is written to the last byte and
 // synced, and only then takes its name. No open waits for another program
-// longer than waitSeconds.
+// longer than waitSeconds. A path that the system does not take, of
+// PATH_MAX bytes or more or with a name longer than NAME_MAX, is neither read
+// nor written (PathTooLong): what a save writes can always be read.
 
 #include "xlsbook.h"
 
@@ -16,7 +18,7 @@ namespace xls {
 // Reads the whole file at `path` into `bytes`, as long as it is a regular
 // file no larger than maxFileSize. A program that holds a lease on it is
 // asked to let go and waited for. The reason is FileMissing, LinkLoop,
-// IsAFolder (IsAPipe, ...), TooLarge, InUse or CannotOpen.
+// IsAFolder (IsAPipe, ...), TooLarge, InUse, PathTooLong or CannotOpen.
 Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting);
 
 // Writes `bytes` into a temporary file of its own beside `path`, checks every
@@ -38,7 +40,7 @@ Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting);
 // a failure before the rename the temporary file is removed and `path` is
 // untouched; a failure to sync the folder after the rename is reported too,
 // with the new file already in place. The other reasons are DiskFull,
-// AccessDenied, FolderMissing, LinkLoop and CannotWrite.
+// AccessDenied, FolderMissing, LinkLoop, PathTooLong and CannotWrite.
 Error replaceFile(const QString& path, const QByteArray& bytes, Waiting* waiting);
 
 } // namespace xls

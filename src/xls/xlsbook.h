@@ -132,6 +132,7 @@ enum class Error {
     IsASocket, // a socket stands there
     IsADevice, // a device stands there
     InUse, // another program has the file in use, for longer than a reading or a save waits
+    PathTooLong, // the path, or a name in it, is longer than the system names a file by (PATH_MAX, NAME_MAX)
 };
 
 // The format's own limits.

@@ -4,6 +4,7 @@
 #include "pages/home/homepage.h"
 #include "runtime/numbertext.h"
 #include "support/capability.h"
+#include "support/deepfolder.h"
 #include "support/scripteddialogs.h"
 #include "support/startedprogram.h"
 #include "support/timelimit.h"
@@ -376,6 +377,48 @@ private slots:
         QCOMPARE(fileBytes(path), held);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                  1 + (held.isEmpty() ? 0 : 1));
+    }
+
+    // What Save As writes, Open and Kaydet read, however deep its folder: at
+    // the longest path the system takes a workbook is saved, opened and saved
+    // again; at one byte more, Open and Save As say that the path is too long,
+    // and nothing is written.
+    void aPathIsTakenAsFarAsTheSystemTakesIt()
+    {
+        QTemporaryDir dir;
+        const DeepFolder deep(dir.path(), PATH_MAX);
+        QVERIFY(deep.made());
+        const QString longest = deep.file(PATH_MAX - 1);
+        const QString tooLong = deep.file(PATH_MAX);
+        const QString reason = spreadsheet::describe(xls::Error::PathTooLong);
+        ScriptedDialogs dialogs;
+        StartedProgram program;
+        Shell& shell = program.shell();
+
+        dialogs.chooseFile(tooLong);
+        shell.open();
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Çalışma kitabı açılamadı: %1.").arg(reason)});
+        dialogs.clear();
+        fillFields(shell, storedText);
+        dialogs.chooseFile(tooLong);
+        QVERIFY(!shell.saveAs());
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Çalışma kitabı kaydedilemedi: %1.").arg(reason)});
+        QCOMPARE(deep.entries(), QStringList());
+        dialogs.clear();
+
+        dialogs.chooseFile(longest);
+        QVERIFY(shell.saveAs());
+        dialogs.chooseFile(longest);
+        shell.open();
+        QCOMPARE(shell.currentFile(), longest);
+        QCOMPARE(shell.home()->text("Text1"), name);
+        shell.home()->setText("Text1", QStringLiteral("Ali Veli"));
+        shell.save();
+        QCOMPARE(dialogs.texts(), QStringList());
+        const std::optional<xls::Book> saved = xls::readBookFile(longest, nullptr);
+        QVERIFY(saved);
+        QCOMPARE(cellText(saved->sheets[0], 1, 0), QStringLiteral("Ali Veli"));
+        QCOMPARE(deep.entries(), QStringList{QFileInfo(longest).fileName()});
     }
 
     // Fill every page, Save As, Open: every field holds its text again, and

@@ -175,6 +175,7 @@ public:
     int ticks = 0;
     qint64 longestGap = 0; // ms between two ticks
     bool noteShown = false; // the wait note, modal, in front
+    bool noteOffersNothing = true; // nor does it offer a control that would do nothing
     bool waitCursor = false;
 
 private:
@@ -185,7 +186,14 @@ private:
         if (ticks++ > 0)
             longestGap = std::max(longestGap, gap);
         QWidget* modal = QApplication::activeModalWidget();
-        noteShown = noteShown || (modal && modal->objectName() == WaitNote::objectName() && modal->isVisible());
+        const bool note = modal && modal->objectName() == WaitNote::objectName() && modal->isVisible();
+        noteShown = noteShown || note;
+        // Some window managers give any frame of theirs a close, a minimise
+        // and a maximise button, whatever the window asks: the note has no
+        // such frame, and a size of its own, which no handle offers to change.
+        if (note)
+            noteOffersNothing = noteOffersNothing && modal->windowFlags().testFlag(Qt::FramelessWindowHint)
+                                && modal->minimumSize() == modal->maximumSize();
         waitCursor =
             waitCursor || (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
         // Through the window system, as the user's keys and clicks come.
@@ -340,8 +348,9 @@ private slots:
 
     // While Kaydet or Aç waits for another program that has the workbook, the
     // window goes on painting and answering (a timer keeps ticking), shows a
-    // wait cursor and a note, and takes no typing or clicks; then it goes on
-    // as soon as the other program lets go, or says why after the wait.
+    // wait cursor and a note that offers nothing to click, and takes no typing
+    // or clicks; then it goes on as soon as the other program lets go, or
+    // says why after the wait.
     void aWaitKeepsTheWindowAlive_data()
     {
         QTest::addColumn<bool>("save"); // Kaydet, or else Aç
@@ -397,6 +406,7 @@ private slots:
             WindowWatch watch(shell.home());
             save ? shell.save() : shell.open();
             QVERIFY(watch.noteShown);
+            QVERIFY(watch.noteOffersNothing);
             QVERIFY(watch.waitCursor);
             QVERIFY2(watch.ticks >= waited.elapsed() / WindowWatch::tickMilliseconds / 2,
                      qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(watch.ticks).arg(waited.elapsed())));

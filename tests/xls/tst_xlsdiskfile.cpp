@@ -7,6 +7,7 @@
 // program that holds a lease on the workbook.
 
 #include "support/capability.h"
+#include "support/deepfolder.h"
 #include "support/folderentries.h"
 #include "support/timelimit.h"
 #include "xls/xlsbook.h"
@@ -351,6 +352,52 @@ private slots:
         QCOMPARE(filesIn(dir.path()), files);
         if (kind == u"folder")
             QCOMPARE(filesIn(thing), QStringList());
+    }
+
+    // What a save writes can be read: a path as long as the system takes is
+    // saved and read; a longer one, which a save going a folder at a time
+    // could still write, is neither saved nor read, and nothing is written.
+    void aPathIsTakenAsFarAsTheSystemTakesIt_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<Error>("error");
+        QTest::newRow("the longest path the system takes") << qsizetype(PATH_MAX - 1) << Error::None;
+        QTest::newRow("a path one byte longer") << qsizetype(PATH_MAX) << Error::PathTooLong;
+        QTest::newRow("a path twice as long") << qsizetype(2 * PATH_MAX) << Error::PathTooLong;
+    }
+    void aPathIsTakenAsFarAsTheSystemTakesIt()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(Error, error);
+        QTemporaryDir dir;
+        const DeepFolder deep(dir.path(), length);
+        QVERIFY(deep.made());
+        const QString path = deep.file(length);
+        QCOMPARE(QFile::encodeName(path).size(), length);
+
+        Error got = Error::Damaged;
+        QCOMPARE(xls::writeBookFile(bookSaying(QStringLiteral("yeni")), path, &got), error == Error::None);
+        QCOMPARE(got, error);
+        QCOMPARE(deep.entries(), error == Error::None ? QStringList{QFileInfo(path).fileName()} : QStringList());
+        got = Error::Damaged;
+        const std::optional<xls::Book> read = xls::readBookFile(path, &got);
+        QCOMPARE(got, error);
+        if (error == Error::None)
+            QCOMPARE(read->sheets[0].cells.at({0, 0}).text, QStringLiteral("yeni"));
+    }
+
+    // Nor does a name longer than the system takes in one folder.
+    void aNameTooLongIsNeitherSavedNorRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString(NAME_MAX - 3, u'n') + QStringLiteral(".xls"));
+        Error got = Error::Damaged;
+        QVERIFY(!xls::writeBookFile(bookSaying(QStringLiteral("yeni")), path, &got));
+        QCOMPARE(got, Error::PathTooLong);
+        QCOMPARE(filesIn(dir.path()), QStringList());
+        got = Error::Damaged;
+        QVERIFY(!xls::readBookFile(path, &got));
+        QCOMPARE(got, Error::PathTooLong);
     }
 
     // Names in the workbook's folder that a save must neither trip over nor
