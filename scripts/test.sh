@@ -20,14 +20,17 @@ export NOTHESAP_NO_SKIP=1
 jobs=$(nproc)
 
 echo "== format"
+# The version that laid the tree out: another lays some lines out otherwise.
+format=clang-format-14
+command -v "$format" >/dev/null || { echo "$format is not installed" >&2; exit 1; }
 mapfile -d '' -t sources < <(git -C "$root" ls-files -z -- '*.cpp' '*.h')
 [ ${#sources[@]} -gt 0 ] || { echo "git lists no C++ file in $root" >&2; exit 1; }
 unformatted=()
 for source in "${sources[@]}"; do
-  clang-format "$root/$source" | cmp -s - "$root/$source" || unformatted+=("$source")
+  "$format" "$root/$source" | cmp -s - "$root/$source" || unformatted+=("$source")
 done
 if [ ${#unformatted[@]} -gt 0 ]; then
-  echo "not laid out as .clang-format says (clang-format -i fixes them):" >&2
+  echo "not laid out as .clang-format says ($format -i fixes them):" >&2
   printf '  %s\n' "${unformatted[@]}" >&2
   exit 1
 fi

@@ -69,9 +69,10 @@ void Shell::copyClass(const QString& text) { copyHeader(text, &PageFields::class
 void Shell::feedCommonExam(Term term, int scoreField, const QString& score)
 {
     // Reaching the page creates it again if it was closed, through its
-    // factory, which keeps it as the term's feed; none while the program ends.
+    // factory, which keeps it as the term's feed; there is none to reach once
+    // the program is ending and the page has been closed.
     if (m_registry.page(termAveragePage(term)))
-        m_feeds[term]->feedScore(scoreField, score);
+        m_feeds.value(term)->feedScore(scoreField, score);
 }
 
 void Shell::addSharedMenu(Page* page, const MenuVariant& variant, GoHomeOrder homeOrder)

@@ -552,7 +552,7 @@ Error replaceFile(const QString& path, const QByteArray& bytes, Waiting* waiting
     // A folder that may be written but not read cannot be opened to be
     // synced; the file system syncs it in its own time.
     const Descriptor folderFile(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // The folder is synced before the rename too: no crash may leave the rename on the disk without the file it names.
+    // The folder is synced before the rename too, so that the new file's own entry is on the disk before it is renamed.
     const bool ready = writeAll(temporary.descriptor(), bytes)
                        && (!exists || ::fchmod(temporary.descriptor(), existing.st_mode & 07777) == 0)
                        && synced(temporary.descriptor()) && temporary.close()

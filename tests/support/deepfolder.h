@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 class DeepFolder {
 public:
@@ -23,18 +22,22 @@ public:
     DeepFolder(const QString& base, qsizetype reaching) : m_path(QFile::encodeName(base))
     {
         m_folder = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const QByteArray name(150, 'k');
+        const QByteArray name = folderName();
         while (m_folder >= 0 && m_path.size() + 1 + name.size() + 61 <= reaching) {
-            if (::mkdirat(m_folder, name.constData(), 0700) != 0) {
-                ::close(std::exchange(m_folder, -1));
-                break;
-            }
-            ++m_depth;
+            // On a failure the folders made so far stay held, to be removed.
+            if (::mkdirat(m_folder, name.constData(), 0700) != 0)
+                return;
             const int inner = ::openat(m_folder, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (inner < 0) {
+                ::unlinkat(m_folder, name.constData(), AT_REMOVEDIR);
+                return;
+            }
             ::close(m_folder);
             m_folder = inner;
+            ++m_depth;
             m_path += '/' + name;
         }
+        m_made = m_folder >= 0;
     }
 
     ~DeepFolder()
@@ -46,7 +49,7 @@ public:
             const int outer = ::openat(m_folder, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             ::close(m_folder);
             m_folder = outer;
-            ::unlinkat(m_folder, QByteArray(150, 'k').constData(), AT_REMOVEDIR);
+            ::unlinkat(m_folder, folderName().constData(), AT_REMOVEDIR);
         }
         if (m_folder >= 0)
             ::close(m_folder);
@@ -55,7 +58,7 @@ public:
     DeepFolder(const DeepFolder&) = delete;
     DeepFolder& operator=(const DeepFolder&) = delete;
 
-    bool made() const { return m_folder >= 0 && m_depth > 0; }
+    bool made() const { return m_made; }
 
     // The path of a workbook in the innermost folder, `length` bytes long.
     QString file(qsizetype length) const
@@ -68,9 +71,13 @@ public:
     QStringList entries() const
     {
         QStringList names;
-        DIR* listing = ::fdopendir(::openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!listing)
+        const int folder = ::openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* listing = folder >= 0 ? ::fdopendir(folder) : nullptr;
+        if (!listing) {
+            if (folder >= 0)
+                ::close(folder);
             return names;
+        }
         while (const dirent* entry = ::readdir(listing))
             if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
                 names << QFile::decodeName(entry->d_name);
@@ -79,7 +86,10 @@ public:
     }
 
 private:
+    static QByteArray folderName() { return QByteArray(150, 'k'); }
+
     QByteArray m_path;
     int m_folder = -1; // the innermost folder
     int m_depth = 0;
+    bool m_made = false;
 };

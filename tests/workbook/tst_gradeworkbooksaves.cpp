@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -176,6 +177,7 @@ public:
     qint64 longestGap = 0; // ms between two ticks
     bool noteShown = false; // the wait note, modal, in front
     bool noteOffersNothing = true; // nor does it offer a control that would do nothing
+    bool noteShowsItsTextWhole = true;
     bool waitCursor = false;
 
 private:
@@ -191,9 +193,14 @@ private:
         // Some window managers give any frame of theirs a close, a minimise
         // and a maximise button, whatever the window asks: the note has no
         // such frame, and a size of its own, which no handle offers to change.
-        if (note)
+        if (note) {
             noteOffersNothing = noteOffersNothing && modal->windowFlags().testFlag(Qt::FramelessWindowHint)
                                 && modal->minimumSize() == modal->maximumSize();
+            for (const QLabel* label : modal->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    noteShowsItsTextWhole =
+                        noteShowsItsTextWhole && label->height() >= label->heightForWidth(label->width());
+        }
         waitCursor =
             waitCursor || (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
         // Through the window system, as the user's keys and clicks come.
@@ -407,6 +414,7 @@ private slots:
             save ? shell.save() : shell.open();
             QVERIFY(watch.noteShown);
             QVERIFY(watch.noteOffersNothing);
+            QVERIFY(watch.noteShowsItsTextWhole);
             QVERIFY(watch.waitCursor);
             QVERIFY2(watch.ticks >= waited.elapsed() / WindowWatch::tickMilliseconds / 2,
                      qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(watch.ticks).arg(waited.elapsed())));

@@ -189,7 +189,7 @@ void SubjectPage::addControls()
 
 void SubjectPage::initialise()
 {
-    // Every subject page shows the one layout of the master page, drawn once there, whatever its own design put where.
+    // Laid out as the master page, so that every subject page stands alike whatever its own design says.
     if (pageName() != layoutMasterPage)
         if (Page* master = m_operations.page(layoutMasterPage))
             for (const PlacedControl& c : design(m_row))
