@@ -101,11 +101,6 @@ Error readingReason(int code)
     }
 }
 
-// Whether the system takes `path` to name a file by: one of PATH_MAX bytes
-// or more it refuses. A save, which goes a folder at a time, could still
-// write there, but nothing could read what it wrote; so neither is done.
-bool namesAFile(const QByteArray& path) { return path.size() < PATH_MAX; }
-
 // What stands at a name where a regular file is read or replaced, and is not
 // one: it is left as it is.
 Error notAFile(mode_t mode)
@@ -484,8 +479,6 @@ void removeLeftovers(int folder, const TemporaryName& names)
 Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (!namesAFile(name))
-        return Error::PathTooLong;
     // What stands at the name is looked at before it is opened: opening a
     // device or a pipe can do what opening a file never does.
     struct stat info;
@@ -527,7 +520,11 @@ Error readFile(const QString& path, QByteArray* bytes, Waiting* waiting)
 Error replaceFile(const QString& path, const QByteArray& bytes, Waiting* waiting)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    if (!namesAFile(encoded))
+    // The system names no file by a path of PATH_MAX bytes or more, and a
+    // reading of one fails with ENAMETOOLONG. A save, going a folder at a
+    // time, could still write there; it is refused, so that what a save
+    // writes can be read.
+    if (encoded.size() >= PATH_MAX)
         return Error::PathTooLong;
     Destination destination;
     if (const Error e = resolvePath(encoded, &destination); e != Error::None)
