@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "windowinuse.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -29,7 +31,7 @@ void setDialogs(Dialogs* replacement) { g_dialogs = replacement; }
 Dialogs::Answer QtDialogs::message(const QString& title, const QString& text, Icon icon, Buttons buttons)
 {
     QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon, title, text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton, windowInUse());
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -67,7 +69,7 @@ QString defaultSuffixOf(const QString& filter)
 
 std::optional<QString> QtDialogs::openFileName(const QString& filter, const QString& start)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), start, qtFilterOf(filter));
+    QFileDialog dialog(windowInUse(), QString(), start, qtFilterOf(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!start.isEmpty())
@@ -80,7 +82,7 @@ std::optional<QString> QtDialogs::openFileName(const QString& filter, const QStr
 std::optional<QString> QtDialogs::saveFileName(const QString& filter, const QString& start)
 {
     // The dialog asks before it lets an existing file be replaced.
-    QFileDialog dialog(QApplication::activeWindow(), QString(), start, qtFilterOf(filter));
+    QFileDialog dialog(windowInUse(), QString(), start, qtFilterOf(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffixOf(filter));
     if (!start.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "leaveguard.h"
+#include "windowinuse.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -246,6 +247,9 @@ void Page::showPage()
     showMaximized();
     raise();
     activateWindow();
+    // The user is in this page from now on, even before the window system
+    // makes it active.
+    notePageInUse(this);
 }
 
 void Page::hidePage() { hide(); }
@@ -260,6 +264,13 @@ void Page::openPopupMenu(const QPoint& globalPos)
 {
     if (QMenu* popup = menu(m_popupMenuName))
         popup->popup(globalPos);
+}
+
+void Page::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        notePageInUse(this);
+    QMainWindow::changeEvent(event);
 }
 
 void Page::closeEvent(QCloseEvent* event)

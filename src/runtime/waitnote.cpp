@@ -1,5 +1,7 @@
 #include "waitnote.h"
 
+#include "windowinuse.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -67,7 +69,7 @@ void WaitNote::pause(std::chrono::milliseconds moment)
     if (!m_shown) {
         m_shown = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_window = QApplication::activeWindow();
+        m_window = windowInUse();
         m_note = new Note(m_text, m_window);
         m_note->show();
     }

@@ -31,6 +31,6 @@ public:
 private:
     QString m_text;
     QPointer<QWidget> m_note; // a child of the window, which may go first
-    QPointer<QWidget> m_window; // active when the wait began
+    QPointer<QWidget> m_window; // the one in use when the wait began
     bool m_shown = false;
 };

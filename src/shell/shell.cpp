@@ -39,6 +39,11 @@ Page* Shell::home() { return m_registry.page(homePage); }
 
 void Shell::goTo(Page* from, const QString& target)
 {
+    // Going to the page one is on leaves it as it is: hidden and shown again,
+    // its window would be withdrawn and mapped anew, and window managers drop
+    // its maximised state on the way.
+    if (from && from == m_registry.existing(target))
+        return;
     if (from)
         from->hidePage();
     if (Page* page = m_registry.page(target))

@@ -189,6 +189,64 @@ private slots:
         QVERIFY(!again->isVisible());
     }
 
+    // Düzen › Git › the page one is on leaves that page as it is: shown,
+    // maximised and active, with the caret and the selection where they
+    // were. Its window is neither hidden nor shown again, which would have a
+    // window manager drop its maximised state.
+    void goingToThePageOneIsOnLeavesItAsItIs_data()
+    {
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QString>("item");
+        const std::pair<const char*, const char*> items[] = {
+            {"Form1", "mnuanasayfa"},      {"form3", "mnuiturkce"},        {"Form4", "mnuimatematik"},
+            {"Form5", "mnuifenteknoloji"}, {"Form6", "mnuiinkilap"},       {"Form7", "mnuiingilizce"},
+            {"Form8", "mnuidinkulturu"},   {"Form9", "mnuibeden"},         {"Form10", "mnuivatandaslik"},
+            {"Form11", "mnuimuzik"},       {"Form12", "mnuigorsel"},       {"Form13", "mnuteknolojitasarim"},
+            {"Form15", "mnuiiturkce"},     {"Form16", "mnuiimatematik"},   {"Form17", "mnuiifenteknoloji"},
+            {"Form18", "mnuiiinkilap"},    {"Form19", "mnuiiingilizce"},   {"Form20", "mnuiidinkulturu"},
+            {"Form21", "mnuiibeden"},      {"Form22", "mnuiivatandaslik"}, {"Form23", "mnuiimuzik"},
+            {"Form24", "mnuiigorsel"},     {"form26", "mnuiortalama"},     {"form27", "mnuiiortalama"},
+            {"form28", "mnuyilsonu"},
+        };
+        for (const auto& [page, item] : items)
+            QTest::addRow("%s on its own page %s", item, page) << page << item;
+    }
+    void goingToThePageOneIsOnLeavesItAsItIs()
+    {
+        QFETCH(QString, pageName);
+        QFETCH(QString, item);
+        StartedProgram program;
+        PageRegistry& registry = program.registry();
+        program.shell().home()->textBox("Text1")->write(QStringLiteral("Ali Veli"));
+        Page* page = registry.existing(pageName);
+        QVERIFY(showActive(page));
+        // A box with text in it, its caret inside the text: the pupil's name
+        // where the page shows it, a year-end mark on the year-end page.
+        const QString boxName = pageName == u"Form1"    ? QStringLiteral("Text1")
+                                : pageName == u"form28" ? QStringLiteral("Text4")
+                                                        : headerFields(pageName).first;
+        TextBox* box = page->textBox(boxName);
+        QVERIFY(box);
+        if (box->text().isEmpty())
+            box->write(QStringLiteral("400"));
+        box->setFocus();
+        box->setSelection(1, 2);
+        const QStringList visible = visiblePages(registry);
+
+        VisibilityLog log;
+        QVERIFY(page->action(item));
+        page->action(item)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(log.events, QStringList());
+        QCOMPARE(visiblePages(registry), visible);
+        QVERIFY(page->windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(QApplication::activeWindow(), page);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectionStart(), 1);
+        QCOMPARE(box->selectedText().size(), 2);
+        QCOMPARE(box->cursorPosition(), 3);
+    }
+
     void anythingEntered_data()
     {
         QTest::addColumn<QString>("page");

@@ -3,11 +3,13 @@
 // succeeds or names its real cause, the file is always one whole save, and
 // nothing is left beside it. A save is also caught in the middle, stopped or
 // killed, to see what another program's save does then. While Kaydet or Aç
-// waits for another program that has the workbook, the window stays alive.
+// waits for another program that has the workbook, the window stays alive,
+// and the note and the boxes stand over the page the user is in.
 
 #include "gradetestutil.h"
 #include "runtime/numbertext.h"
 #include "runtime/waitnote.h"
+#include "support/activation.h"
 #include "support/folderentries.h"
 #include "support/pagestate.h"
 #include "support/scripteddialogs.h"
@@ -19,11 +21,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -214,6 +221,62 @@ private:
     Page* m_home;
     QTimer m_ticks;
     QElapsedTimer m_sinceTick;
+};
+
+// A user at the program's real dialogs: picks the workbook in a file
+// dialog and lets it replace the file there, and notes where the waiting
+// note and each other box stand before answering the box with OK.
+class DialogUser {
+public:
+    explicit DialogUser(QString file) : m_file(std::move(file)) { look(); }
+
+    struct Seen {
+        QString what; // the box's text; the note's title for the note
+        QWidget* over; // the window it stands over
+        QRect where; // on the screen
+    };
+    QList<Seen> seen;
+
+private:
+    void look()
+    {
+        // Asked afresh each time, so that it goes on inside a dialog's own
+        // event loop that an answer starts.
+        QTimer::singleShot(20, &m_alive, [this] {
+            look();
+            answer();
+        });
+    }
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == m_lastSeen)
+            return;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            // The workbook's whole path typed into the name box, then Enter.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) { // a dialog of another make: nothing is seen, and the test says so
+                static_cast<QDialog*>(files)->reject();
+                return;
+            }
+            name->setText(m_file);
+            QTest::keyClick(name, Qt::Key_Return);
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box && qobject_cast<QFileDialog*>(box->parentWidget())) { // "replace it?"
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        m_lastSeen = modal;
+        seen.append({box ? box->text() : modal->windowTitle(), modal->parentWidget(), modal->frameGeometry()});
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    }
+
+    QString m_file;
+    QPointer<QWidget> m_lastSeen;
+    QObject m_alive; // the looks end with the user
 };
 
 } // namespace
@@ -443,6 +506,62 @@ private slots:
             QCOMPARE(gradetest::pageState(program), pages);
             QCOMPARE(fileBytes(path), before);
         }
+    }
+
+    // The waiting note of Aç, Kaydet or Farklı Kaydet and the box that says
+    // why after the wait stand over the page the item was chosen on, here
+    // one not maximised but in a corner of the screen, even when the file
+    // dialog before the wait has just gone and no window has the keys.
+    void theNoteAndTheBoxStandOverThePageOfTheItem_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<HeldWorkbook::Holder>("holder");
+        QTest::addColumn<QString>("why");
+
+        using Holder = HeldWorkbook::Holder;
+        const QString inUse = spreadsheet::describe(xls::Error::InUse);
+        QTest::newRow("Aç") << "mnuac" << Holder::Lease << QStringLiteral("Çalışma kitabı açılamadı: %1.").arg(inUse);
+        QTest::newRow("Kaydet") << "mnukaydet" << Holder::Save << notSaved.arg(inUse);
+        QTest::newRow("Farklı Kaydet") << "mnufarklikaydet" << Holder::Save << notSaved.arg(inUse);
+    }
+    void theNoteAndTheBoxStandOverThePageOfTheItem()
+    {
+        QFETCH(QString, item);
+        QFETCH(HeldWorkbook::Holder, holder);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(workbookName);
+        QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(), QStringLiteral("saved 1 failed 0"));
+        const QByteArray before = fileBytes(path);
+
+        StartedProgram program;
+        Shell& shell = program.shell();
+        if (item != u"mnuac")
+            gradetest::fillFields(shell, [](const gradetest::ValueCell&) { return QStringLiteral("1"); });
+        if (item == u"mnukaydet")
+            shell.setCurrentFile(path);
+        Page* page = program.registry().existing(QStringLiteral("Form4"));
+        page->showPage();
+        page->setWindowState(Qt::WindowNoState);
+        page->setGeometry(QRect(QPoint(0, 0), QSize(400, 300)));
+        QVERIFY(makeActive(page));
+        const QRect corner = page->frameGeometry();
+        QVERIFY(!corner.contains(page->screen()->geometry().center()));
+
+        HeldWorkbook held(path, holder);
+        QVERIFY(held.held());
+        DialogUser user(path);
+        page->action(item)->trigger();
+        held.letGo();
+
+        QCOMPARE(user.seen.size(), 2);
+        QCOMPARE(user.seen[0].what, QStringLiteral("Lütfen bekleyin"));
+        QCOMPARE(user.seen[1].what, why);
+        for (const DialogUser::Seen& seen : std::as_const(user.seen)) {
+            QVERIFY2(seen.over == page, qPrintable(seen.what));
+            QVERIFY2(corner.contains(seen.where.center()), qPrintable(seen.what));
+        }
+        QCOMPARE(fileBytes(path), before);
     }
 
     // A class's shared folder that its users may write into but not list

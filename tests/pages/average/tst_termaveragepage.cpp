@@ -163,7 +163,7 @@ private slots:
         QTest::newRow("Ana Sayfa") << "form26"
                                    << "mnuanasayfa" << QStringList{"show Form1", "hide form26"};
         QTest::newRow("own Ortalama") << "form27"
-                                      << "mnuiiortalama" << QStringList{"hide form27", "show form27"};
+                                      << "mnuiiortalama" << QStringList();
         QTest::newRow("other Ortalama") << "form27"
                                         << "mnuiortalama" << QStringList{"hide form27", "show form26"};
         QTest::newRow("Yıl Sonu") << "form26"

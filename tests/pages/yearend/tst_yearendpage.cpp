@@ -351,7 +351,7 @@ private slots:
     }
 
     // "Ana Sayfa" of the go-to menu shows the home page before it hides
-    // this page; "Yıl Sonu" hides this page and shows it again, untouched.
+    // this page; "Yıl Sonu" leaves this page as it is.
     void goToItems()
     {
         YearEndFixture y;
@@ -360,7 +360,7 @@ private slots:
         y.box("Text4")->setSelection(1, 2);
         VisibilityLog log;
         y.page->action("mnuyilsonu")->trigger();
-        QCOMPARE(log.events, (QStringList{"hide form28", "show form28"}));
+        QCOMPARE(log.events, QStringList());
         QVERIFY(y.page->isVisible());
         QCOMPARE(y.box("Text4")->selectedText(), QStringLiteral("00"));
         log.events.clear();
