@@ -40,8 +40,8 @@ Page* Shell::home() { return m_registry.page(homePage); }
 void Shell::goTo(Page* from, const QString& target)
 {
     // Going to the page one is on leaves it as it is: hidden and shown again,
-    // its window would be withdrawn and mapped anew, and window managers drop
-    // its maximised state on the way.
+    // its window would be withdrawn and mapped anew, and some window managers
+    // drop its maximised state on the way.
     if (from && from == m_registry.existing(target))
         return;
     if (from)
@@ -52,9 +52,13 @@ void Shell::goTo(Page* from, const QString& target)
 
 void Shell::goHome(Page* from)
 {
+    // As in goTo: from the home page itself this changes nothing, not even a
+    // window the user has restored from maximised.
+    if (from && from == home())
+        return;
     if (Page* page = home())
         page->showPage();
-    if (from && from != home())
+    if (from)
         from->hidePage();
 }
 

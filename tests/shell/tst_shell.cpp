@@ -190,36 +190,52 @@ private slots:
     }
 
     // Düzen › Git › the page one is on leaves that page as it is: shown,
-    // maximised and active, with the caret and the selection where they
-    // were. Its window is neither hidden nor shown again, which would have a
-    // window manager drop its maximised state.
+    // maximised or where the user put it, and active, with the caret and the
+    // selection where they were. Its window is neither hidden nor shown
+    // again, which would have some window managers drop its maximised state.
     void goingToThePageOneIsOnLeavesItAsItIs_data()
     {
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("maximised"); // or else restored, in a corner
+
         const std::pair<const char*, const char*> items[] = {
-            {"Form1", "mnuanasayfa"},      {"form3", "mnuiturkce"},        {"Form4", "mnuimatematik"},
-            {"Form5", "mnuifenteknoloji"}, {"Form6", "mnuiinkilap"},       {"Form7", "mnuiingilizce"},
-            {"Form8", "mnuidinkulturu"},   {"Form9", "mnuibeden"},         {"Form10", "mnuivatandaslik"},
-            {"Form11", "mnuimuzik"},       {"Form12", "mnuigorsel"},       {"Form13", "mnuteknolojitasarim"},
-            {"Form15", "mnuiiturkce"},     {"Form16", "mnuiimatematik"},   {"Form17", "mnuiifenteknoloji"},
-            {"Form18", "mnuiiinkilap"},    {"Form19", "mnuiiingilizce"},   {"Form20", "mnuiidinkulturu"},
-            {"Form21", "mnuiibeden"},      {"Form22", "mnuiivatandaslik"}, {"Form23", "mnuiimuzik"},
-            {"Form24", "mnuiigorsel"},     {"form26", "mnuiortalama"},     {"form27", "mnuiiortalama"},
-            {"form28", "mnuyilsonu"},
+            {"form3", "mnuiturkce"},        {"Form4", "mnuimatematik"},        {"Form5", "mnuifenteknoloji"},
+            {"Form6", "mnuiinkilap"},       {"Form7", "mnuiingilizce"},        {"Form8", "mnuidinkulturu"},
+            {"Form9", "mnuibeden"},         {"Form10", "mnuivatandaslik"},     {"Form11", "mnuimuzik"},
+            {"Form12", "mnuigorsel"},       {"Form13", "mnuteknolojitasarim"}, {"Form15", "mnuiiturkce"},
+            {"Form16", "mnuiimatematik"},   {"Form17", "mnuiifenteknoloji"},   {"Form18", "mnuiiinkilap"},
+            {"Form19", "mnuiiingilizce"},   {"Form20", "mnuiidinkulturu"},     {"Form21", "mnuiibeden"},
+            {"Form22", "mnuiivatandaslik"}, {"Form23", "mnuiimuzik"},          {"Form24", "mnuiigorsel"},
         };
         for (const auto& [page, item] : items)
-            QTest::addRow("%s on its own page %s", item, page) << page << item;
+            QTest::addRow("%s", qPrintable(subjectRow(page)->caption)) << page << item << true;
+        QTest::newRow("I. DÖNEM ORTALAMA") << "form26"
+                                           << "mnuiortalama" << true;
+        QTest::newRow("II. DÖNEM ORTALAMA") << "form27"
+                                            << "mnuiiortalama" << true;
+        QTest::newRow("YIL SONU") << "form28"
+                                  << "mnuyilsonu" << true;
+        QTest::newRow("Ana Sayfa, restored in a corner") << "Form1"
+                                                         << "mnuanasayfa" << false;
+        QTest::newRow("I. DÖNEM Türkçe, restored in a corner") << "form3"
+                                                               << "mnuiturkce" << false;
     }
     void goingToThePageOneIsOnLeavesItAsItIs()
     {
         QFETCH(QString, pageName);
         QFETCH(QString, item);
+        QFETCH(bool, maximised);
         StartedProgram program;
         PageRegistry& registry = program.registry();
         program.shell().home()->textBox("Text1")->write(QStringLiteral("Ali Veli"));
         Page* page = registry.existing(pageName);
-        QVERIFY(showActive(page));
+        page->showPage();
+        if (!maximised) {
+            page->setWindowState(Qt::WindowNoState);
+            page->setGeometry(QRect(10, 40, 400, 300));
+        }
+        QVERIFY(makeActive(page));
         // A box with text in it, its caret inside the text: the pupil's name
         // where the page shows it, a year-end mark on the year-end page.
         const QString boxName = pageName == u"Form1"    ? QStringLiteral("Text1")
@@ -232,6 +248,8 @@ private slots:
         box->setFocus();
         box->setSelection(1, 2);
         const QStringList visible = visiblePages(registry);
+        const Qt::WindowStates state = page->windowState();
+        const QRect place = page->geometry();
 
         VisibilityLog log;
         QVERIFY(page->action(item));
@@ -239,7 +257,9 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(log.events, QStringList());
         QCOMPARE(visiblePages(registry), visible);
-        QVERIFY(page->windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(page->windowState(), state);
+        QCOMPARE(page->windowState().testFlag(Qt::WindowMaximized), maximised);
+        QCOMPARE(page->geometry(), place);
         QCOMPARE(QApplication::activeWindow(), page);
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(box->selectionStart(), 1);

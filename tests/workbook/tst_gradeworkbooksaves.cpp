@@ -17,6 +17,7 @@
 #include "support/timelimit.h"
 #include "workbook/spreadsheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -223,15 +224,16 @@ private:
     QElapsedTimer m_sinceTick;
 };
 
-// A user at the program's real dialogs: picks the workbook in a file
-// dialog and lets it replace the file there, and notes where the waiting
-// note and each other box stand before answering the box with OK.
+// A user at the program's real dialogs: notes where each file dialog, the
+// waiting note and each other box stand, then picks the workbook in a file
+// dialog, lets it replace the file there, and answers a box with Evet where
+// it asks, else with OK.
 class DialogUser {
 public:
     explicit DialogUser(QString file) : m_file(std::move(file)) { look(); }
 
     struct Seen {
-        QString what; // the box's text; the note's title for the note
+        QString what; // the box's text; the note's title, or QFileDialog
         QWidget* over; // the window it stands over
         QRect where; // on the screen
     };
@@ -253,6 +255,8 @@ private:
         if (!modal || !modal->isVisible() || modal == m_lastSeen)
             return;
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            m_lastSeen = modal;
+            seen.append({QStringLiteral("QFileDialog"), modal->parentWidget(), modal->frameGeometry()});
             // The workbook's whole path typed into the name box, then Enter.
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (!name) { // a dialog of another make: nothing is seen, and the test says so
@@ -270,8 +274,10 @@ private:
         }
         m_lastSeen = modal;
         seen.append({box ? box->text() : modal->windowTitle(), modal->parentWidget(), modal->frameGeometry()});
-        if (box)
-            box->button(QMessageBox::Ok)->click();
+        if (box) {
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        }
     }
 
     QString m_file;
@@ -508,27 +514,35 @@ private slots:
         }
     }
 
-    // The waiting note of Aç, Kaydet or Farklı Kaydet and the box that says
-    // why after the wait stand over the page the item was chosen on, here
-    // one not maximised but in a corner of the screen, even when the file
-    // dialog before the wait has just gone and no window has the keys.
+    // The file dialog, the waiting note and the box that says why after the
+    // wait, of Aç, Kaydet, Farklı Kaydet or the Farklı Kaydet that Yeni's
+    // question leads to, stand over the page the item was chosen on: here
+    // one not maximised but in a corner of the screen, left open behind Ana
+    // Sayfa and then clicked; even when the box or the file dialog before
+    // has just gone and no window has the keys.
     void theNoteAndTheBoxStandOverThePageOfTheItem_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<HeldWorkbook::Holder>("holder");
-        QTest::addColumn<QString>("why");
+        QTest::addColumn<QStringList>("seen");
 
         using Holder = HeldWorkbook::Holder;
         const QString inUse = spreadsheet::describe(xls::Error::InUse);
-        QTest::newRow("Aç") << "mnuac" << Holder::Lease << QStringLiteral("Çalışma kitabı açılamadı: %1.").arg(inUse);
-        QTest::newRow("Kaydet") << "mnukaydet" << Holder::Save << notSaved.arg(inUse);
-        QTest::newRow("Farklı Kaydet") << "mnufarklikaydet" << Holder::Save << notSaved.arg(inUse);
+        const QString fileDialog = QStringLiteral("QFileDialog"), note = QStringLiteral("Lütfen bekleyin");
+        const QString notOpened = QStringLiteral("Çalışma kitabı açılamadı: %1.").arg(inUse);
+        QTest::newRow("Aç") << "mnuac" << Holder::Lease << QStringList{fileDialog, note, notOpened};
+        QTest::newRow("Kaydet") << "mnukaydet" << Holder::Save << QStringList{note, notSaved.arg(inUse)};
+        QTest::newRow("Farklı Kaydet") << "mnufarklikaydet" << Holder::Save
+                                       << QStringList{fileDialog, note, notSaved.arg(inUse)};
+        QTest::newRow("Yeni answered Evet") << "mnuyeni" << Holder::Save
+                                            << QStringList{QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"),
+                                                           fileDialog, note, notSaved.arg(inUse)};
     }
     void theNoteAndTheBoxStandOverThePageOfTheItem()
     {
         QFETCH(QString, item);
         QFETCH(HeldWorkbook::Holder, holder);
-        QFETCH(QString, why);
+        QFETCH(QStringList, seen);
         QTemporaryDir dir;
         const QString path = dir.filePath(workbookName);
         QCOMPARE(SavingProgram({"save", path, "ilk", "--save-as"}).finish(), QStringLiteral("saved 1 failed 0"));
@@ -544,6 +558,7 @@ private slots:
         page->showPage();
         page->setWindowState(Qt::WindowNoState);
         page->setGeometry(QRect(QPoint(0, 0), QSize(400, 300)));
+        QVERIFY(showActive(shell.home()));
         QVERIFY(makeActive(page));
         const QRect corner = page->frameGeometry();
         QVERIFY(!corner.contains(page->screen()->geometry().center()));
@@ -554,13 +569,13 @@ private slots:
         page->action(item)->trigger();
         held.letGo();
 
-        QCOMPARE(user.seen.size(), 2);
-        QCOMPARE(user.seen[0].what, QStringLiteral("Lütfen bekleyin"));
-        QCOMPARE(user.seen[1].what, why);
-        for (const DialogUser::Seen& seen : std::as_const(user.seen)) {
-            QVERIFY2(seen.over == page, qPrintable(seen.what));
-            QVERIFY2(corner.contains(seen.where.center()), qPrintable(seen.what));
+        QStringList whatWasSeen;
+        for (const DialogUser::Seen& one : std::as_const(user.seen)) {
+            whatWasSeen << one.what;
+            QVERIFY2(one.over == page, qPrintable(one.what));
+            QVERIFY2(corner.contains(one.where.center()), qPrintable(one.what));
         }
+        QCOMPARE(whatWasSeen, seen);
         QCOMPARE(fileBytes(path), before);
     }
 
