@@ -230,11 +230,10 @@ private slots:
         PageRegistry& registry = program.registry();
         program.shell().home()->textBox("Text1")->write(QStringLiteral("Ali Veli"));
         Page* page = registry.existing(pageName);
-        page->showPage();
-        if (!maximised) {
-            page->setWindowState(Qt::WindowNoState);
-            page->setGeometry(QRect(10, 40, 400, 300));
-        }
+        if (maximised)
+            page->showPage();
+        else
+            showRestored(page, QRect(10, 40, 400, 300));
         QVERIFY(makeActive(page));
         // A box with text in it, its caret inside the text: the pupil's name
         // where the page shows it, a year-end mark on the year-end page.

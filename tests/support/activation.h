@@ -19,3 +19,12 @@
     page->showPage();
     return makeActive(page);
 }
+
+// Shows the page, then restores it from maximised to `place`, as the user
+// who moves it aside.
+inline void showRestored(Page* page, QRect place)
+{
+    page->showPage();
+    page->setWindowState(Qt::WindowNoState);
+    page->setGeometry(place);
+}

@@ -254,27 +254,25 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || modal == m_lastSeen)
             return;
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            m_lastSeen = modal;
-            seen.append({QStringLiteral("QFileDialog"), modal->parentWidget(), modal->frameGeometry()});
-            // The workbook's whole path typed into the name box, then Enter.
-            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) { // a dialog of another make: nothing is seen, and the test says so
-                static_cast<QDialog*>(files)->reject();
-                return;
-            }
-            name->setText(m_file);
-            QTest::keyClick(name, Qt::Key_Return);
-            return;
-        }
         auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* files = qobject_cast<QFileDialog*>(modal);
         if (box && qobject_cast<QFileDialog*>(box->parentWidget())) { // "replace it?"
             box->button(QMessageBox::Yes)->click();
             return;
         }
         m_lastSeen = modal;
-        seen.append({box ? box->text() : modal->windowTitle(), modal->parentWidget(), modal->frameGeometry()});
-        if (box) {
+        const QString what = files ? QStringLiteral("QFileDialog") : box ? box->text() : modal->windowTitle();
+        seen.append({what, modal->parentWidget(), modal->frameGeometry()});
+        if (files) {
+            // The workbook's whole path typed into the name box, then Enter.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) { // a dialog of another make: nothing is picked, and the test says so
+                static_cast<QDialog*>(files)->reject();
+                return;
+            }
+            name->setText(m_file);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else if (box) {
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             (yes ? yes : box->button(QMessageBox::Ok))->click();
         }
@@ -555,9 +553,7 @@ private slots:
         if (item == u"mnukaydet")
             shell.setCurrentFile(path);
         Page* page = program.registry().existing(QStringLiteral("Form4"));
-        page->showPage();
-        page->setWindowState(Qt::WindowNoState);
-        page->setGeometry(QRect(QPoint(0, 0), QSize(400, 300)));
+        showRestored(page, QRect(QPoint(0, 0), QSize(400, 300)));
         QVERIFY(showActive(shell.home()));
         QVERIFY(makeActive(page));
         const QRect corner = page->frameGeometry();
